@@ -1,0 +1,46 @@
+#include "platform/core/engine.h"
+
+#include "platform/scene/scene.h"
+
+namespace vork {
+namespace {
+
+// At most this many fixed steps in one frame, so a long frame cannot snowball.
+constexpr int kMaxFixedStepsPerFrame = 17;
+constexpr double kStepTolerance = 1e-9;
+
+}  // namespace
+
+Engine::Engine(std::unique_ptr<SettingsStore> store, std::uint64_t seed)
+    : random_(seed),
+      store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
+      scenes_(*this) {}
+
+Engine::~Engine() = default;
+
+void Engine::Frame(double real_seconds) {
+  time_.BeginFrame(real_seconds);
+  input_.BeginFrame();
+  if (!scenes_.has_current()) {
+    scenes_.ApplyPending();
+    return;
+  }
+  Scene& scene = scenes_.current();
+  const float dt = time_.deltaTime();
+  scene.RunStarts();
+  fixed_time_owed_ += time_.deltaTime();
+  for (int step = 0; step < kMaxFixedStepsPerFrame &&
+                     fixed_time_owed_ + kStepTolerance >= Time::kFixedStep;
+       ++step) {
+    scene.RunFixedStep(static_cast<float>(Time::kFixedStep));
+    fixed_time_owed_ -= Time::kFixedStep;
+  }
+  if (fixed_time_owed_ > Time::kFixedStep) fixed_time_owed_ = 0;
+  scene.RunUpdates();
+  scene.RunScheduled();
+  scene.RunLateStep(dt);
+  scene.RunDeferredDestruction();
+  scenes_.ApplyPending();
+}
+
+}  // namespace vork

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector3.h"
+
+namespace vork {
+
+enum class TouchPhase { kBegan, kMoved, kStationary, kEnded };
+
+struct Touch {
+  int fingerId = 0;
+  float x = 0, y = 0;  // (pixels) from the bottom-left corner of the screen
+  TouchPhase phase = TouchPhase::kBegan;
+};
+
+/// What the player does this frame: keys, the two raw axes, fingers on the screen, the screen
+/// size. The desktop window and the automation script feed it; the game only reads it. Events
+/// fed between two frames take effect when the next frame begins.
+class Input {
+ public:
+  /// "Horizontal" (A/D, left/right) or "Vertical" (W/S, up/down): −1, 0 or +1; an axis held by
+  /// SetAxis overrides the keys. Unknown axes read 0.
+  float GetAxisRaw(std::string_view axis) const;
+  /// The key went down this frame ("q", "i", "escape", "left", …).
+  bool GetKeyDown(std::string_view key) const;
+  bool GetKey(std::string_view key) const;
+  const std::vector<Touch>& touches() const { return touches_; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+  bool mousePointerVisible() const { return pointer_visible_; }
+  void SetMousePointerVisible(bool visible) { pointer_visible_ = visible; }
+
+  // Feeding.
+  void FeedKey(std::string_view key, bool down);
+  /// Down in the next frame, up in the one after.
+  void FeedPress(std::string_view key);
+  void SetAxis(std::string_view axis, float value);
+  void FeedTouch(int finger, float x, float y, TouchPhase phase);
+  void SetScreenSize(int width, int height);
+
+  /// Applies what was fed since the last frame; the engine calls it as a frame begins.
+  void BeginFrame();
+
+ private:
+  struct KeyEvent {
+    std::string key;
+    bool down;
+    int frames_from_now;  // 0: the next frame
+  };
+  struct TouchEvent {
+    Touch touch;
+  };
+
+  std::set<std::string, std::less<>> held_;
+  std::set<std::string, std::less<>> went_down_;
+  std::vector<KeyEvent> key_events_;
+  std::map<std::string, float, std::less<>> held_axes_;
+  std::vector<Touch> touches_;
+  std::vector<TouchEvent> touch_events_;
+  int width_ = 1280;
+  int height_ = 720;
+  bool pointer_visible_ = true;
+};
+
+}  // namespace vork
