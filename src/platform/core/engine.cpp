@@ -19,6 +19,7 @@ Engine::Engine(std::unique_ptr<SettingsStore> store, std::uint64_t seed)
 Engine::~Engine() = default;
 
 void Engine::Frame(double real_seconds) {
+  const double game_time_before = time_.time();
   time_.BeginFrame(real_seconds);
   input_.BeginFrame();
   if (!scenes_.has_current()) {
@@ -28,7 +29,9 @@ void Engine::Frame(double real_seconds) {
   Scene& scene = scenes_.current();
   const float dt = time_.deltaTime();
   scene.RunStarts();
-  fixed_time_owed_ += time_.deltaTime();
+  // Counted in double, from the game clock that the waits use: the float dt is a little short
+  // of 0.02 s at 50 fps, so a step would go missing every few frames.
+  fixed_time_owed_ += time_.time() - game_time_before;
   for (int step = 0; step < kMaxFixedStepsPerFrame &&
                      fixed_time_owed_ + kStepTolerance >= Time::kFixedStep;
        ++step) {

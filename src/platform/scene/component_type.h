@@ -87,9 +87,9 @@ class TypeBuilder {
 
  private:
   template <class R, class Owner, class... A, std::size_t... I>
-  static Value Call(T& self, R (Owner::*method)(A...), std::span<const Value> args,
+  static Value Call(T& self, R (Owner::*method)(A...), [[maybe_unused]] std::span<const Value> args,
                     std::index_sequence<I...>) {
-    std::tuple<std::decay_t<A>...> converted;
+    [[maybe_unused]] std::tuple<std::decay_t<A>...> converted;
     (ValueTraits<std::decay_t<A>>::From(args[I], std::get<I>(converted)), ...);
     if constexpr (std::is_void_v<R>) {
       (self.*method)(std::get<I>(converted)...);

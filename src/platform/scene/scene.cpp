@@ -18,6 +18,7 @@ Scene::Scene(Engine& engine, std::string name, int index)
 Scene::~Scene() {
   // Routines first: their frames point into components. Then the services, which may hold
   // handles into the objects, then the objects.
+  scheduler_.DropRoutines();
   services_by_type_.clear();
   services_.clear();
 }

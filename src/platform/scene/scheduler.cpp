@@ -1,6 +1,7 @@
 #include "platform/scene/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/error_log.h"
 #include "platform/core/time.h"
@@ -91,16 +92,25 @@ void Scheduler::Queue(std::uint32_t index) {
   const Slot& slot = slots_[index];
   const RoutineWait& wait = slot.handle.promise().wait;
   Wake wake{0, next_order_++, index, slot.generation};
+  double seconds = wait.seconds;
+  if (std::isnan(seconds)) {
+    // A NaN due time sorts nowhere: at the top of the queue it would hold up every other wait.
+    LogError("routine of " + slot.owner->Type().name() + ": a wait of NaN seconds is taken as 0");
+    seconds = 0;
+  }
   switch (wait.kind) {
     case RoutineWait::Kind::kFrame:
+      // The frame it began waiting in; it resumes in a later one, even when it began before
+      // this frame's routines run (in a start or per-frame step).
+      wake.due = static_cast<double>(time_.frameCount());
       frame_waits_.push_back(wake);
       break;
     case RoutineWait::Kind::kGameSeconds:
-      wake.due = time_.time() + wait.seconds;
+      wake.due = time_.time() + seconds;
       game_waits_.push(wake);
       break;
     case RoutineWait::Kind::kRealSeconds:
-      wake.due = time_.realtime() + wait.seconds;
+      wake.due = time_.realtime() + seconds;
       real_waits_.push(wake);
       break;
   }
@@ -115,6 +125,12 @@ void Scheduler::Free(std::uint32_t index) {
   ++slot.generation;  // wakes still queued for this slot go stale
   --live_routines_;
   free_slots_.push_back(index);
+}
+
+void Scheduler::DropRoutines() {
+  for (std::uint32_t index = 0; index < slots_.size(); ++index) {
+    if (slots_[index].handle) Free(index);
+  }
 }
 
 void Scheduler::RunDue() {
@@ -144,8 +160,13 @@ void Scheduler::RunDueCalls() {
 }
 
 void Scheduler::RunDueRoutines() {
-  std::vector<Wake> due = std::move(frame_waits_);
-  frame_waits_.clear();
+  std::vector<Wake> due;
+  const double this_frame = static_cast<double>(time_.frameCount());
+  std::erase_if(frame_waits_, [&](const Wake& wake) {
+    if (wake.due >= this_frame) return false;
+    due.push_back(wake);
+    return true;
+  });
   while (!game_waits_.empty() && game_waits_.top().due <= time_.time() + kClockTolerance) {
     due.push_back(game_waits_.top());
     game_waits_.pop();

@@ -28,6 +28,10 @@ class Scheduler {
   /// Ends every routine of `owner`; one that is running now ends when it next waits.
   void StopRoutines(Component& owner);
 
+  /// Ends every routine now, while their owners still exist (a routine's locals may point at
+  /// its component); the scene calls it before its objects go.
+  void DropRoutines();
+
   void RunDue();
 
   std::size_t pending_calls() const { return calls_.size(); }

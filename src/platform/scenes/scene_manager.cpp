@@ -121,6 +121,7 @@ void SceneManager::ApplyPending() {
   }
   for (std::size_t i = 0; i < background_.size(); ++i) {
     Background& load = background_[i];
+    if (wait_for_background_) load.scene.wait();
     if (load.scene.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
     std::unique_ptr<Scene> scene = load.scene.get();
     std::shared_ptr<SceneLoad> handle = load.load;

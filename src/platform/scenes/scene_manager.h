@@ -52,6 +52,10 @@ class SceneManager {
   /// Builds and switches at once (start-up and tests).
   bool LoadNow(int index);
 
+  /// Headless runs swap a background scene in at the end of the very frame that asked for it,
+  /// waiting for the build if need be, so that a run replays the same way every time.
+  void SetWaitForBackgroundLoads(bool wait) { wait_for_background_ = wait; }
+
   bool has_current() const { return current_ != nullptr; }
   Scene& current() const { return *current_; }
 
@@ -77,6 +81,7 @@ class SceneManager {
   std::vector<Entry> entries_;
   std::unique_ptr<Scene> current_;
   int pending_index_ = -1;
+  bool wait_for_background_ = false;
   std::vector<Background> background_;
 };
 

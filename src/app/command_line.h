@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.h"
+
+namespace vork {
+
+/// What `vork` was asked to do.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::string script;            // a file, or "-" for standard input; empty: none
+  std::uint64_t seed = 1;        // the shared random generator's seed
+  double dt = 1.0 / 60;          // (s) fixed frame time of a headless run, > 0
+  std::string store;             // settings store file; empty: the per-user one
+  std::string scene;             // scene to start in; empty: scene 0
+  int width = 1280, height = 720;  // (pixels) screen size
+  bool fullscreen = false;
+  std::vector<std::string> command;  // a subcommand and its arguments, e.g. map-info PICTURE
+};
+
+/// Reads the command line; an unknown flag or a malformed value is an error naming it.
+Result<Options> ParseCommandLine(const std::vector<std::string>& arguments);
+
+/// The text of `vork --help`.
+std::string UsageText();
+
+}  // namespace vork

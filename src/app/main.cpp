@@ -1,0 +1,25 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_runs.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  auto options = vork::ParseCommandLine(arguments);
+  if (!options) {
+    std::cerr << "vork: " << options.error() << "\n\n" << vork::UsageText();
+    return 2;
+  }
+  if (options.value().help) {
+    std::cout << vork::UsageText();
+    return 0;
+  }
+  if (!options.value().command.empty()) {
+    std::cerr << "vork: " << options.value().command.front() << " is not ready yet\n";
+    return 2;
+  }
+  if (options.value().headless) return vork::RunHeadless(options.value());
+  return vork::RunDesktop(options.value());
+}

@@ -1,0 +1,33 @@
+#include <iostream>
+
+#include "app/game_runs.h"
+#include "content/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+
+namespace vork {
+
+std::unique_ptr<Engine> StartEngine(const Options& options) {
+  std::string store_path = options.store.empty() ? DefaultStorePath() : options.store;
+  std::unique_ptr<SettingsStore> store;
+  if (store_path.empty()) {
+    std::cerr << "vork: no per-user folder for the settings store; settings last this run only\n";
+    store = std::make_unique<MemoryStore>();
+  } else {
+    store = OpenSettingsStore(store_path);
+  }
+  auto engine = std::make_unique<Engine>(std::move(store), options.seed);
+  engine->input().SetScreenSize(options.width, options.height);
+  RegisterScenes(engine->scenes());
+  const int first = options.scene.empty() ? 0 : engine->scenes().IndexOf(options.scene);
+  if (first < 0) {
+    std::cerr << "vork: unknown scene \"" << options.scene << "\"; the scenes are:";
+    for (const std::string& name : engine->scenes().names()) std::cerr << " \"" << name << "\"";
+    std::cerr << "\n";
+    return nullptr;
+  }
+  engine->scenes().LoadNow(first);
+  return engine;
+}
+
+}  // namespace vork

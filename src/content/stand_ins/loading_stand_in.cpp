@@ -1,0 +1,9 @@
+#include "content/stand_ins/loading_stand_in.h"
+
+#include "platform/core/engine.h"
+
+namespace vork {
+
+void LoadingStandIn::Start() { load_ = engine().scenes().LoadInBackground(1); }
+
+}  // namespace vork

@@ -1,0 +1,101 @@
+#include "content/test_scene/probe.h"
+
+#include "platform/core/engine.h"
+#include "platform/scene/scene.h"
+
+namespace vork {
+
+void Probe::Describe(TypeBuilder<Probe>& type) {
+  type.Field("flag", &Probe::flag)
+      .Field("count", &Probe::count)
+      .Field("speed", &Probe::speed)
+      .Field("text", &Probe::text)
+      .Field("spot", &Probe::spot)
+      .Field("tint", &Probe::tint)
+      .Field("target", &Probe::target)
+      .Field("crates", &Probe::crates)
+      .Field("crate", &Probe::crate)
+      .Field("picture", &Probe::picture)
+      .Field("ticks", &Probe::ticks)
+      .Field("keyPresses", &Probe::keyPresses)
+      .Field("delayedCalls", &Probe::delayedCalls)
+      .Field("routineSteps", &Probe::routineSteps)
+      .Field("walked", &Probe::walked)
+      .Field("rolls", &Probe::rolls)
+      .Operation("SpawnCrates", &Probe::SpawnCrates)
+      .Operation("DestroyCrates", &Probe::DestroyCrates)
+      .Operation("Tick", &Probe::Tick)
+      .Operation("TickLater", &Probe::TickLater)
+      .Operation("CountHalfSeconds", &Probe::CountHalfSeconds)
+      .Operation("StopCounting", &Probe::StopCounting)
+      .Operation("Roll", &Probe::Roll)
+      .Operation("SetTimeScale", &Probe::SetTimeScale)
+      .Operation("LoadScene", &Probe::LoadScene);
+}
+
+void Probe::Start() { ticks = 0; }
+
+void Probe::Update() {
+  ++ticks;
+  Input& input = engine().input();
+  if (input.GetKeyDown("q")) ++keyPresses;
+  const Vector3 step(input.GetAxisRaw("Horizontal"), 0, input.GetAxisRaw("Vertical"));
+  const float distance = step.Normalized().Length() * speed * engine().time().deltaTime();
+  walked += distance;
+  object().SetPosition(object().position() + step.Normalized() * distance);
+}
+
+void Probe::SpawnCrates(std::int32_t how_many) {
+  if (!crate) return;
+  SceneObject* parent = scene().Find("Crates");
+  for (std::int32_t i = 0; i < how_many; ++i) {
+    const Vector3 place(static_cast<float>(crates.size()) * 2.0f, 0, 0);
+    crates.push_back(&scene().Spawn(*crate, place, Quaternion::Identity(), parent));
+  }
+}
+
+void Probe::DestroyCrates() {
+  for (const ObjectRef& each : crates) {
+    if (each) scene().Destroy(*each);
+  }
+  crates.clear();
+}
+
+void Probe::Tick() { ++delayedCalls; }
+
+void Probe::TickLater(float seconds) { Invoke("Tick", seconds); }
+
+Routine Probe::CountHalfSeconds() {
+  while (true) {
+    co_await WaitSeconds(0.5f);
+    ++routineSteps;
+  }
+}
+
+void Probe::StopCounting() { StopAllRoutines(); }
+
+void Probe::Roll(std::int32_t how_many) {
+  for (std::int32_t i = 0; i < how_many; ++i) rolls.push_back(engine().random().Range(0, 100));
+}
+
+void Probe::SetTimeScale(float scale) { engine().time().SetTimeScale(scale); }
+
+void Probe::LoadScene(std::string name) { engine().scenes().Load(name); }
+
+void BuildTestScene(Scene& scene) {
+  SceneObject& probe_object = scene.CreateObject("Probe");
+  Probe& probe = probe_object.AddComponent<Probe>();
+  probe.crate = Template::Make("Crate", [](SceneObject& root) {
+    root.SetTag("Crate");
+    root.scene().CreateObject("Lid", &root);
+  });
+  scene.CreateObject("Crates");
+  SceneObject& shelf = scene.CreateObject("Shelf");
+  SceneObject& box = scene.CreateObject("Box", &shelf);
+  box.SetLocalPosition({1, 2, 3});
+  scene.CreateObject("Lid", &box);
+  scene.CreateObject("Hidden", &shelf).SetActive(false);
+  probe.target = &box;
+}
+
+}  // namespace vork

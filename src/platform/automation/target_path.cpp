@@ -1,0 +1,304 @@
+#include "platform/automation/target_path.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/picture/picture.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene.h"
+
+namespace vork {
+namespace {
+
+struct Step {
+  std::string name;
+  long long index = -1;
+};
+
+template <class T>
+Result<T> Fail(std::string message) {
+  return Result<T>::Fail(std::move(message));
+}
+
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+Result<Step> ParseStep(std::string_view text) {
+  Step step;
+  const std::size_t open = text.find('[');
+  step.name = std::string(text.substr(0, open));
+  if (step.name.empty()) return Fail<Step>("empty name in " + Quote(text));
+  if (open == std::string_view::npos) return Result<Step>::Ok(step);
+  if (text.back() != ']') return Fail<Step>("malformed index in " + Quote(text));
+  const std::string_view digits = text.substr(open + 1, text.size() - open - 2);
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), step.index);
+  if (error != std::errc() || end != digits.data() + digits.size() || step.index < 0) {
+    return Fail<Step>("malformed index in " + Quote(text));
+  }
+  return Result<Step>::Ok(step);
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(separator, start);
+    parts.emplace_back(text.substr(start, at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+Result<Value> Index(const Value& value, const Step& step) {
+  if (step.index < 0) return Result<Value>::Ok(value);
+  const ValueList* list = value.as<ValueList>();
+  if (!list) return Fail<Value>(Quote(step.name) + " is not a list");
+  if (static_cast<std::size_t>(step.index) >= list->size()) {
+    return Fail<Value>(Quote(step.name) + " has no entry " + std::to_string(step.index) + " (it has " +
+                       std::to_string(list->size()) + ")");
+  }
+  return Result<Value>::Ok((*list)[static_cast<std::size_t>(step.index)]);
+}
+
+// One step further into the scene from `current`: an object leads to one of its components, a
+// component to one of its fields.
+Result<Value> Advance(const Value& current, const Step& step) {
+  if (const ObjectRef* ref = current.as<ObjectRef>()) {
+    SceneObject* object = ref->get();
+    if (!object) return Fail<Value>("object is gone before " + Quote(step.name));
+    if (step.index >= 0) return Fail<Value>("an object has no index: " + Quote(step.name));
+    Component* component = object->FindComponent(step.name);
+    if (!component) {
+      return Fail<Value>("unknown component " + Quote(step.name) + " on object " +
+                         Quote(object->name()));
+    }
+    return Result<Value>::Ok(Value(ComponentRef<Component>(component)));
+  }
+  if (const ComponentRef<Component>* ref = current.as<ComponentRef<Component>>()) {
+    Component* component = ref->get();
+    if (!component) return Fail<Value>("component is gone before " + Quote(step.name));
+    const FieldInfo* field = component->Type().FindField(step.name);
+    if (!field) {
+      return Fail<Value>("unknown field " + Quote(step.name) + " of " + component->Type().name());
+    }
+    return Index(field->get(*component), step);
+  }
+  return Fail<Value>("a " + std::string(ValueTypeName(current.type())) + " value has no member " +
+                     Quote(step.name));
+}
+
+struct Parsed {
+  ObjectRef root;
+  std::vector<Step> steps;
+};
+
+// The object name may itself hold dots, so try the shortest name that names an object first.
+Result<Parsed> ParseExpression(Scene& scene, std::string_view expression) {
+  const std::vector<std::string> parts = Split(expression, '.');
+  std::string name;
+  for (std::size_t taken = 1; taken <= parts.size(); ++taken) {
+    name += (taken > 1 ? "." : "") + parts[taken - 1];
+    auto object = ResolveObject(scene, name);
+    if (!object) continue;
+    Parsed parsed{object.value(), {}};
+    for (std::size_t i = taken; i < parts.size(); ++i) {
+      auto step = ParseStep(parts[i]);
+      if (!step) return Fail<Parsed>(step.error());
+      parsed.steps.push_back(step.value());
+    }
+    return Result<Parsed>::Ok(std::move(parsed));
+  }
+  return Fail<Parsed>("unknown object " + Quote(parts.front()));
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// "(1, 2, 3)" or "1 2 3" into `count` floats.
+bool ParseTuple(std::string text, std::size_t min_count, std::size_t max_count,
+                std::vector<float>& out) {
+  if (!text.empty() && text.front() == '(' && text.back() == ')') {
+    text = text.substr(1, text.size() - 2);
+  }
+  for (char& c : text) {
+    if (c == ',') c = ' ';
+  }
+  std::vector<std::string> words;
+  for (const std::string& word : Split(text, ' ')) {
+    if (!word.empty()) words.push_back(word);
+  }
+  if (words.size() < min_count || words.size() > max_count) return false;
+  out.clear();
+  for (const std::string& word : words) {
+    float value;
+    if (!ParseFloat(word, value)) return false;
+    out.push_back(value);
+  }
+  return true;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::string inner = text;
+  if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']') {
+    inner = inner.substr(1, inner.size() - 2);
+  }
+  std::vector<std::string> entries;
+  int depth = 0;
+  std::string current;
+  for (char c : inner) {
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == ',' && depth == 0) {
+      entries.push_back(current);
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  if (!current.empty() || !entries.empty()) entries.push_back(current);
+  for (std::string& entry : entries) {
+    const std::size_t first = entry.find_first_not_of(' ');
+    const std::size_t last = entry.find_last_not_of(' ');
+    entry = first == std::string::npos ? "" : entry.substr(first, last - first + 1);
+  }
+  return entries;
+}
+
+Result<Value> Malformed(const ValueKind& kind, const std::string& text) {
+  return Fail<Value>("malformed " + std::string(ValueTypeName(kind.type)) + " value " + Quote(text));
+}
+
+}  // namespace
+
+Result<ObjectRef> ResolveObject(Scene& scene, std::string_view name) {
+  const std::vector<std::string> path = Split(name, '/');
+  if (path.size() == 1) {
+    SceneObject* object = scene.FindAny(name);
+    if (!object) return Fail<ObjectRef>("unknown object " + Quote(name));
+    return Result<ObjectRef>::Ok(ObjectRef(object));
+  }
+  const std::string rest(name.substr(path.front().size() + 1));
+  for (SceneObject* top : scene.Objects()) {
+    if (top->name() != path.front()) continue;
+    if (SceneObject* found = top->FindChild(rest)) return Result<ObjectRef>::Ok(ObjectRef(found));
+  }
+  return Fail<ObjectRef>("unknown object " + Quote(name));
+}
+
+Result<Value> Evaluate(Scene& scene, std::string_view expression) {
+  auto parsed = ParseExpression(scene, expression);
+  if (!parsed) return Fail<Value>(parsed.error());
+  Value current(parsed.value().root);
+  for (const Step& step : parsed.value().steps) {
+    auto next = Advance(current, step);
+    if (!next) return next;
+    current = std::move(next.value());
+  }
+  return Result<Value>::Ok(std::move(current));
+}
+
+Result<ObjectRef> EvaluateObject(Scene& scene, std::string_view expression) {
+  auto value = Evaluate(scene, expression);
+  if (!value) return Fail<ObjectRef>(value.error());
+  if (const ObjectRef* object = value.value().as<ObjectRef>()) {
+    if (!object->get()) return Fail<ObjectRef>(Quote(expression) + " holds no object");
+    return Result<ObjectRef>::Ok(*object);
+  }
+  if (const ComponentRef<Component>* component = value.value().as<ComponentRef<Component>>()) {
+    if (!component->get()) return Fail<ObjectRef>(Quote(expression) + " holds no component");
+    return Result<ObjectRef>::Ok(ObjectRef(&component->get()->object()));
+  }
+  if (value.value().type() == ValueType::kNone) {
+    return Fail<ObjectRef>(Quote(expression) + " holds no object");
+  }
+  return Fail<ObjectRef>(Quote(expression) + " is not an object");
+}
+
+Result<MemberPath> ResolveMember(Scene& scene, std::string_view expression) {
+  const std::size_t dot = expression.rfind('.');
+  if (dot == std::string_view::npos) {
+    return Fail<MemberPath>(Quote(expression) + " names no member (write Object.Component.member)");
+  }
+  auto owner = Evaluate(scene, expression.substr(0, dot));
+  if (!owner) return Fail<MemberPath>(owner.error());
+  const ComponentRef<Component>* component = owner.value().as<ComponentRef<Component>>();
+  if (!component || !component->get()) {
+    return Fail<MemberPath>(Quote(expression.substr(0, dot)) + " is not a component");
+  }
+  auto step = ParseStep(expression.substr(dot + 1));
+  if (!step) return Fail<MemberPath>(step.error());
+  return Result<MemberPath>::Ok({*component, step.value().name, step.value().index});
+}
+
+Result<Value> ParseValue(Scene& scene, const ValueKind& kind, const std::string& text) {
+  switch (kind.type) {
+    case ValueType::kBool:
+      if (text == "true") return Result<Value>::Ok(Value(true));
+      if (text == "false") return Result<Value>::Ok(Value(false));
+      return Malformed(kind, text);
+    case ValueType::kInt: {
+      std::int32_t value;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error != std::errc() || end != text.data() + text.size()) return Malformed(kind, text);
+      return Result<Value>::Ok(Value(value));
+    }
+    case ValueType::kFloat: {
+      float value;
+      if (!ParseFloat(text, value)) return Malformed(kind, text);
+      return Result<Value>::Ok(Value(value));
+    }
+    case ValueType::kString:
+      return Result<Value>::Ok(Value(text));
+    case ValueType::kPosition: {
+      std::vector<float> v;
+      if (!ParseTuple(text, 3, 3, v)) return Malformed(kind, text);
+      return Result<Value>::Ok(Value(Vector3(v[0], v[1], v[2])));
+    }
+    case ValueType::kColor: {
+      std::vector<float> v;
+      if (!ParseTuple(text, 3, 4, v)) return Malformed(kind, text);
+      return Result<Value>::Ok(Value(Color(v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f)));
+    }
+    case ValueType::kObject: {
+      if (text == "null") return Result<Value>::Ok(Value(ObjectRef()));
+      auto object = EvaluateObject(scene, text);
+      if (!object) return Fail<Value>(object.error());
+      return Result<Value>::Ok(Value(object.value()));
+    }
+    case ValueType::kComponent: {
+      if (text == "null") return Result<Value>::Ok(Value());
+      auto value = Evaluate(scene, text);
+      if (!value) return value;
+      return Result<Value>::Ok(std::move(value.value()));
+    }
+    case ValueType::kPicture: {
+      if (text == "null") return Result<Value>::Ok(Value(PictureRef()));
+      auto picture = LoadPicture(text);
+      if (!picture) return Fail<Value>(picture.error());
+      return Result<Value>::Ok(Value(PictureRef(picture.value())));
+    }
+    case ValueType::kList: {
+      ValueList list;
+      const ValueKind element{kind.element};
+      for (const std::string& entry : SplitList(text)) {
+        auto value = ParseValue(scene, element, entry);
+        if (!value) return value;
+        list.push_back(std::move(value.value()));
+      }
+      return Result<Value>::Ok(Value(std::move(list)));
+    }
+    case ValueType::kTemplate:
+    case ValueType::kNone:
+      break;
+  }
+  return Fail<Value>("a " + std::string(ValueTypeName(kind.type)) + " cannot be written from a script");
+}
+
+}  // namespace vork

@@ -1,0 +1,499 @@
+// The SQLite-backed settings store.
+//
+// Layout: two tables, `ints(key TEXT PRIMARY KEY, value INTEGER)` and
+// `floats(key TEXT PRIMARY KEY, value REAL)`, in WAL mode with synchronous=FULL, so a write that
+// has returned is in the (fsynced) log and survives the process being killed at any moment.
+//
+// Floats: every 32-bit float converts exactly to a double and back, so values are stored as REAL.
+// Two kinds of float cannot be held by a REAL column, though: SQLite turns NaN into NULL, and
+// REAL affinity stores integral values as integers, which turns -0.0 into 0. Those two (any NaN,
+// and negative zero) are stored instead as a 4-byte little-endian BLOB of the float's bits
+// (REAL affinity leaves BLOBs alone), so every bit pattern reads back exactly.
+//
+// Reads are served from an in-memory copy of both tables that is loaded on open and updated on
+// every write, so it is always in sync with the file (only this process writes it; the store is
+// used from the main thread only). When the file cannot be written any more, that copy simply
+// becomes the whole store.
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "platform/store/settings_store.h"
+
+#if defined(__linux__)
+#include <fcntl.h>  // AT_FDCWD
+#include <stdio.h>  // renameat2, RENAME_NOREPLACE (glibc, _GNU_SOURCE)
+#endif
+
+namespace vork {
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+constexpr const char* kCreateTables =
+    "CREATE TABLE IF NOT EXISTS ints(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS floats(key TEXT PRIMARY KEY NOT NULL, value REAL);";
+constexpr const char* kUpsertInt =
+    "INSERT INTO ints(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kUpsertFloat =
+    "INSERT INTO floats(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+void PrintLine(const std::string& line) {
+  // One call per line, so the line is not interleaved with other output.
+  const std::string text = "vork: " + line + "\n";
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
+
+// SQLite's message for the last error on `db`, with the OS error when there is one.
+std::string Describe(sqlite3* db, int rc) {
+  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const int os_error = db != nullptr ? sqlite3_system_errno(db) : 0;
+  if (os_error != 0) {
+    text += " (";
+    text += std::strerror(os_error);
+    text += ")";
+  }
+  return text;
+}
+
+// Whether the file at `path` can be an SQLite database as far as its first bytes tell: empty, or
+// starting with the SQLite header. Checked before SQLite opens the file, because opening it
+// would start using -wal/-shm files lying next to it.
+bool HasDatabaseHeader(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // With its '\0', 16 bytes.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return true;  // SQLite will tell why it cannot be opened.
+  char header[sizeof kMagic] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return got == 0 || (got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Renames without ever replacing an existing file. Returns 0 or an errno value.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system does not know RENAME_NOREPLACE: check, then rename.
+#endif
+  if (PathExists(to)) return EEXIST;
+  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+  return errno;
+}
+
+// `path` as an SQLite URI (for opening with immutable=1).
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '_' ||
+                       byte == '.' || byte == '~';
+    if (plain) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+std::array<unsigned char, 4> FloatBytes(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+          static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+}
+
+// Whether a float must be stored as its bits because a REAL column would change it.
+bool NeedsBits(float value) {
+  return std::isnan(value) || (value == 0.0f && std::signbit(value));
+}
+
+// Reads both tables of `db` into `out`. Returns SQLITE_OK or the first error.
+int LoadValues(sqlite3* db, MemoryStore& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM ints", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (text == nullptr || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) continue;
+    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    const sqlite3_int64 wide = sqlite3_column_int64(stmt, 1);
+    constexpr sqlite3_int64 kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr sqlite3_int64 kMax = std::numeric_limits<std::int32_t>::max();
+    out.SetInt(key, static_cast<std::int32_t>(wide < kMin ? kMin : wide > kMax ? kMax : wide));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+
+  stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT key, value FROM floats", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (text == nullptr) continue;
+    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_FLOAT:
+      case SQLITE_INTEGER:
+        out.SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 1)));
+        break;
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
+        if (bytes == nullptr || sqlite3_column_bytes(stmt, 1) != 4) break;
+        const std::uint32_t bits = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+                                   (std::uint32_t{bytes[2]} << 16) |
+                                   (std::uint32_t{bytes[3]} << 24);
+        out.SetFloat(key, std::bit_cast<float>(bits));
+        break;
+      }
+      case SQLITE_NULL:  // Not written by this store; SQLite's spelling of NaN.
+        out.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
+        break;
+      default:
+        break;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Runs a statement that gives at most one row of text; the text goes to `result`.
+int QueryText(sqlite3* db, const char* sql, std::string* result) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    if (result != nullptr) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      *result = text != nullptr ? text : "";
+    }
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+class SqliteStore final : public SettingsStore {
+ public:
+  explicit SqliteStore(std::string path) : path_(std::move(path)) {}
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+  ~SqliteStore() override { Close(/*checkpoint=*/true); }
+
+  void Open();
+
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback) override {
+    return values_.GetInt(key, fallback);
+  }
+  float GetFloat(std::string_view key, float fallback) override {
+    return values_.GetFloat(key, fallback);
+  }
+
+  void SetInt(std::string_view key, std::int32_t value) override {
+    if (db_ != nullptr) {
+      int rc = BindKey(set_int_, key);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set_int_, 2, value);
+      Finish(set_int_, rc);
+    }
+    values_.SetInt(key, value);
+  }
+
+  void SetFloat(std::string_view key, float value) override {
+    if (db_ != nullptr) {
+      int rc = BindKey(set_float_, key);
+      if (rc == SQLITE_OK) {
+        if (NeedsBits(value)) {
+          const auto bytes = FloatBytes(value);
+          rc = sqlite3_bind_blob(set_float_, 2, bytes.data(), static_cast<int>(bytes.size()),
+                                 SQLITE_TRANSIENT);
+        } else {
+          rc = sqlite3_bind_double(set_float_, 2, static_cast<double>(value));
+        }
+      }
+      Finish(set_float_, rc);
+    }
+    values_.SetFloat(key, value);
+  }
+
+ private:
+  enum class Failure { kNone, kUnusable, kUnwritable };
+  struct Attempt {
+    Failure failure = Failure::kNone;
+    std::string reason;
+    bool loaded = false;  // Whether every value of the file was read.
+  };
+
+  static int BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    // SQLITE_STATIC: the key outlives the step; the binding is cleared right after it. An empty
+    // view may have no data pointer, which SQLite would take for NULL.
+    const char* text = key.data() != nullptr ? key.data() : "";
+    return sqlite3_bind_text64(stmt, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+
+  // Runs a bound write statement; on failure the store goes on in memory only.
+  void Finish(sqlite3_stmt* stmt, int rc) {
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const std::string reason = rc == SQLITE_DONE ? std::string() : Describe(db_, rc);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) GoMemoryOnly("a write failed: " + reason);
+  }
+
+  Attempt TryOpen(MemoryStore& loaded);
+  Attempt Fail(Failure failure, int rc);
+  bool MoveAside(std::string& aside, std::string& error);
+  void Salvage();
+  void GoMemoryOnly(const std::string& reason);
+  void Close(bool checkpoint);
+
+  std::string path_;
+  MemoryStore values_;  // Every value; in sync with the file while db_ is open.
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* set_int_ = nullptr;
+  sqlite3_stmt* set_float_ = nullptr;
+};
+
+void SqliteStore::Close(bool checkpoint) {
+  sqlite3_finalize(set_int_);
+  sqlite3_finalize(set_float_);
+  set_int_ = nullptr;
+  set_float_ = nullptr;
+  if (db_ == nullptr) return;
+  if (!checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+SqliteStore::Attempt SqliteStore::Fail(Failure failure, int rc) {
+  Attempt attempt{failure, Describe(db_, rc)};
+  Close(/*checkpoint=*/false);
+  return attempt;
+}
+
+// Opens the file at path_ read-write, checks it and reads every value into `loaded`.
+SqliteStore::Attempt SqliteStore::TryOpen(MemoryStore& loaded) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path_, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return {Failure::kUnusable, "not a regular file"};
+  }
+  if (!HasDatabaseHeader(path_)) return {Failure::kUnusable, "file is not a database"};
+
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    // The file could not even be opened: a file that is there is unusable; otherwise nothing
+    // can be created here.
+    if (PathExists(path_)) {
+      return Fail((rc & 0xFF) == SQLITE_CANTOPEN ? Failure::kUnusable : Failure::kUnwritable, rc);
+    }
+    Attempt attempt = Fail(Failure::kUnwritable, rc);
+    // SQLite's OS error is that of its last try (opening read-only); say why creating failed.
+    const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      attempt.reason = "cannot create a file in " + Quoted(folder) + ": " + std::strerror(errno);
+    }
+    return attempt;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Until the file has passed its check, closing must not checkpoint a log into it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  const auto fail = [this](int code) {
+    const int primary = code & 0xFF;
+    return Fail(primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Failure::kUnusable
+                                                                      : Failure::kUnwritable,
+                code);
+  };
+
+  // The check reads only, so a damaged file is left exactly as it was.
+  std::string check;
+  rc = QueryText(db_, "PRAGMA quick_check", &check);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (check != "ok") {
+    Close(/*checkpoint=*/false);
+    return {Failure::kUnusable, "integrity check: " + check};
+  }
+
+  // Should the file system not support WAL, the mode stays a rollback journal, which is just as
+  // durable with synchronous=FULL.
+  rc = QueryText(db_, "PRAGMA journal_mode=WAL", nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = QueryText(db_, "PRAGMA synchronous=FULL", nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_exec(db_, kCreateTables, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  // A database whose tables do not fit these statements is not a settings store.
+  rc = sqlite3_prepare_v3(db_, kUpsertInt, -1, SQLITE_PREPARE_PERSISTENT, &set_int_, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v3(db_, kUpsertFloat, -1, SQLITE_PREPARE_PERSISTENT, &set_float_, nullptr);
+  }
+  if ((rc & 0xFF) == SQLITE_ERROR) return Fail(Failure::kUnusable, rc);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  rc = LoadValues(db_, loaded);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    // SQLite fell back to opening the file read-only. The values are loaded; keep them.
+    Close(/*checkpoint=*/false);
+    return {Failure::kUnwritable, "the file is read-only", /*loaded=*/true};
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {};
+}
+
+// Moves path_ and its -wal/-shm/-journal files aside under a name that is not taken yet.
+bool SqliteStore::MoveAside(std::string& aside, std::string& error) {
+  const std::string base = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
+  for (int counter = 0; counter < 10000; ++counter) {
+    const std::string candidate = counter == 0 ? base : base + "-" + std::to_string(counter);
+    bool taken = PathExists(candidate);
+    for (const char* suffix : kCompanionSuffixes) taken = taken || PathExists(candidate + suffix);
+    if (taken) continue;
+    int err = RenameNoReplace(path_, candidate);
+    if (err == EEXIST) continue;
+    if (err != 0) {
+      error = std::strerror(err);
+      return false;
+    }
+    aside = candidate;
+    for (const char* suffix : kCompanionSuffixes) {
+      if (!PathExists(path_ + suffix)) continue;
+      err = RenameNoReplace(path_ + suffix, candidate + suffix);
+      if (err != 0) {
+        error = "moved it to " + Quoted(candidate) + " but not " + Quoted(path_ + suffix) + ": " +
+                std::strerror(err);
+        return false;
+      }
+    }
+    return true;
+  }
+  error = "no free name for it";
+  return false;
+}
+
+// Reads whatever values can still be read from a file that cannot be written.
+void SqliteStore::Salvage() {
+  const auto load = [this](const std::string& name, int flags) {
+    sqlite3* db = nullptr;
+    MemoryStore loaded;
+    bool ok = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK;
+    if (ok) {
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      ok = LoadValues(db, loaded) == SQLITE_OK;
+    }
+    sqlite3_close_v2(db);
+    if (ok) values_ = std::move(loaded);
+    return ok;
+  };
+  if (!PathExists(path_)) return;
+  if (load(path_, SQLITE_OPEN_READONLY)) return;
+  // Without write access to the folder a WAL database cannot get its shared-memory file; the
+  // main file alone can still be read.
+  load(FileUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+void SqliteStore::GoMemoryOnly(const std::string& reason) {
+  Close(/*checkpoint=*/false);
+  PrintLine("settings store " + Quoted(path_) + " cannot be written (" + reason +
+            "); settings are kept in memory only");
+}
+
+void SqliteStore::Open() {
+  if (path_.empty()) {
+    PrintLine(
+        "settings store has no path (no preference folder); settings are kept in memory only");
+    return;
+  }
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (ec) {
+    GoMemoryOnly("cannot create folder " + Quoted(parent.string()) + ": " + ec.message());
+    return;
+  }
+
+  MemoryStore loaded;
+  Attempt attempt = TryOpen(loaded);
+  if (attempt.failure == Failure::kUnusable) {
+    std::string aside;
+    std::string error;
+    if (!MoveAside(aside, error)) {
+      GoMemoryOnly("not a usable database: " + attempt.reason +
+                   "; it could not be moved aside: " + error);
+      return;
+    }
+    PrintLine("settings store " + Quoted(path_) + " is not a usable database (" + attempt.reason +
+              "); moved it to " + Quoted(aside) + " and started a fresh store");
+    loaded = MemoryStore();
+    attempt = TryOpen(loaded);
+    if (attempt.failure == Failure::kUnusable) attempt.failure = Failure::kUnwritable;
+  }
+  if (attempt.failure == Failure::kNone) {
+    values_ = std::move(loaded);
+    return;
+  }
+  values_ = std::move(loaded);
+  if (!attempt.loaded) Salvage();
+  GoMemoryOnly(attempt.reason);
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> OpenSettingsStore(const std::string& path) {
+  try {
+    auto store = std::make_unique<SqliteStore>(path);
+    store->Open();
+    return store;
+  } catch (const std::exception& e) {
+    PrintLine("settings store " + Quoted(path) + " cannot be opened (" + e.what() +
+              "); settings are kept in memory only");
+  } catch (...) {
+    PrintLine("settings store " + Quoted(path) +
+              " cannot be opened; settings are kept in memory only");
+  }
+  return std::make_unique<MemoryStore>();
+}
+
+}  // namespace vork
