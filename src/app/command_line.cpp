@@ -64,18 +64,22 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (flag == "--fullscreen") {
       options.fullscreen = true;
     } else if (flag == "--script") {
-      if (!value(options.script) || options.script.empty()) return Parsed::Fail("--script needs a file or -");
+      if (!value(options.script) || options.script.empty())
+        return Parsed::Fail("--script needs a file or -");
     } else if (flag == "--seed") {
-      if (!value(text) || !ParseNumber(text, options.seed)) return Parsed::Fail("--seed needs a whole number of 0 or more, not \"" + text + "\"");
+      if (!value(text) || !ParseNumber(text, options.seed))
+        return Parsed::Fail("--seed needs a whole number of 0 or more, not \"" + text + "\"");
     } else if (flag == "--dt") {
       if (!value(text) || !ParseNumber(text, options.dt) || !std::isfinite(options.dt) ||
           options.dt <= 0 || options.dt > 1) {
         return Parsed::Fail("--dt needs seconds above 0 and at most 1, not \"" + text + "\"");
       }
     } else if (flag == "--store") {
-      if (!value(options.store) || options.store.empty()) return Parsed::Fail("--store needs a path");
+      if (!value(options.store) || options.store.empty())
+        return Parsed::Fail("--store needs a path");
     } else if (flag == "--scene") {
-      if (!value(options.scene) || options.scene.empty()) return Parsed::Fail("--scene needs a scene name");
+      if (!value(options.scene) || options.scene.empty())
+        return Parsed::Fail("--scene needs a scene name");
     } else if (flag == "--size") {
       if (!value(text) || !ParseSize(text, options.width, options.height)) {
         return Parsed::Fail("--size needs WIDTHxHEIGHT in pixels, not \"" + text + "\"");

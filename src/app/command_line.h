@@ -12,11 +12,11 @@ namespace vork {
 struct Options {
   bool help = false;
   bool headless = false;
-  std::string script;            // a file, or "-" for standard input; empty: none
-  std::uint64_t seed = 1;        // the shared random generator's seed
-  double dt = 1.0 / 60;          // (s) fixed frame time of a headless run, > 0
-  std::string store;             // settings store file; empty: the per-user one
-  std::string scene;             // scene to start in; empty: scene 0
+  std::string script;              // a file, or "-" for standard input; empty: none
+  std::uint64_t seed = 1;          // the shared random generator's seed
+  double dt = 1.0 / 60;            // (s) fixed frame time of a headless run, > 0
+  std::string store;               // settings store file; empty: the per-user one
+  std::string scene;               // scene to start in; empty: scene 0
   int width = 1280, height = 720;  // (pixels) screen size
   bool fullscreen = false;
   std::vector<std::string> command;  // a subcommand and its arguments, e.g. map-info PICTURE

@@ -12,7 +12,9 @@ void BuildLoadingScene(Scene& scene) {
   scene.CreateObject("Loading").AddComponent<LoadingStandIn>();
 }
 
-void BuildGameScene(Scene& scene) { scene.CreateObject("GameData"); }
+void BuildGameScene(Scene& scene) {
+  scene.CreateObject("GameData");
+}
 
 }  // namespace
 

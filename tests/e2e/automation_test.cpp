@@ -64,7 +64,8 @@ TEST_F(Automation, QueriesPrintTheLineAsWrittenAndTheValue) {
        "call Probe.Probe.SpawnCrates 2\ncall Probe.Probe.DestroyCrates\ncount Crate(\nframes 1\n"
        "count Crate(",
        "count Crate( => 2\ncount Crate( => 0\n"},
-      {"delayed call by name", "call Probe.Probe.TickLater 0.5\nframes 29\nget Probe.Probe.delayedCalls\n"
+      {"delayed call by name",
+       "call Probe.Probe.TickLater 0.5\nframes 29\nget Probe.Probe.delayedCalls\n"
        "frames 1\nget Probe.Probe.delayedCalls",
        "get Probe.Probe.delayedCalls => 0\nget Probe.Probe.delayedCalls => 1\n"},
       {"routine stands still at time scale 0",

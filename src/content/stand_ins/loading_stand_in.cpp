@@ -4,6 +4,8 @@
 
 namespace vork {
 
-void LoadingStandIn::Start() { load_ = engine().scenes().LoadInBackground(1); }
+void LoadingStandIn::Start() {
+  load_ = engine().scenes().LoadInBackground(1);
+}
 
 }  // namespace vork

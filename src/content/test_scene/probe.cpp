@@ -33,7 +33,9 @@ void Probe::Describe(TypeBuilder<Probe>& type) {
       .Operation("LoadScene", &Probe::LoadScene);
 }
 
-void Probe::Start() { ticks = 0; }
+void Probe::Start() {
+  ticks = 0;
+}
 
 void Probe::Update() {
   ++ticks;
@@ -61,9 +63,13 @@ void Probe::DestroyCrates() {
   crates.clear();
 }
 
-void Probe::Tick() { ++delayedCalls; }
+void Probe::Tick() {
+  ++delayedCalls;
+}
 
-void Probe::TickLater(float seconds) { Invoke("Tick", seconds); }
+void Probe::TickLater(float seconds) {
+  Invoke("Tick", seconds);
+}
 
 Routine Probe::CountHalfSeconds() {
   while (true) {
@@ -72,15 +78,21 @@ Routine Probe::CountHalfSeconds() {
   }
 }
 
-void Probe::StopCounting() { StopAllRoutines(); }
+void Probe::StopCounting() {
+  StopAllRoutines();
+}
 
 void Probe::Roll(std::int32_t how_many) {
   for (std::int32_t i = 0; i < how_many; ++i) rolls.push_back(engine().random().Range(0, 100));
 }
 
-void Probe::SetTimeScale(float scale) { engine().time().SetTimeScale(scale); }
+void Probe::SetTimeScale(float scale) {
+  engine().time().SetTimeScale(scale);
+}
 
-void Probe::LoadScene(std::string name) { engine().scenes().Load(name); }
+void Probe::LoadScene(std::string name) {
+  engine().scenes().Load(name);
+}
 
 void BuildTestScene(Scene& scene) {
   SceneObject& probe_object = scene.CreateObject("Probe");

@@ -28,11 +28,11 @@ class Probe : public Component {
   std::vector<ObjectRef> crates;
   TemplateRef crate;
   PictureRef picture;
-  std::int32_t ticks = 0;          // per-frame steps since the start step
-  std::int32_t keyPresses = 0;     // frames in which "q" went down
-  std::int32_t delayedCalls = 0;   // runs of Tick
-  std::int32_t routineSteps = 0;   // steps of the half-second routine
-  float walked = 0;                // distance moved by the axes (units)
+  std::int32_t ticks = 0;           // per-frame steps since the start step
+  std::int32_t keyPresses = 0;      // frames in which "q" went down
+  std::int32_t delayedCalls = 0;    // runs of Tick
+  std::int32_t routineSteps = 0;    // steps of the half-second routine
+  float walked = 0;                 // distance moved by the axes (units)
   std::vector<std::int32_t> rolls;  // draws of the shared generator, 0 to 99
 
   static void Describe(TypeBuilder<Probe>& type);

@@ -31,19 +31,23 @@ std::string CheckForm(const std::vector<ScriptToken>& t) {
   const std::string& verb = t[0].text;
   const std::size_t n = t.size();
   auto arity = [&](std::size_t words) -> std::string {
-    return n == words ? "" : "\"" + verb + "\" takes " + std::to_string(words - 1) + " argument" +
-                                 (words == 2 ? "" : "s");
+    return n == words ? ""
+                      : "\"" + verb + "\" takes " + std::to_string(words - 1) + " argument" +
+                            (words == 2 ? "" : "s");
   };
   if (verb == "frames") {
-    if (n != 2 || !IsInteger(t[1].text) || t[1].text[0] == '-') return "frames needs a count of 0 or more";
+    if (n != 2 || !IsInteger(t[1].text) || t[1].text[0] == '-')
+      return "frames needs a count of 0 or more";
     return "";
   }
   if (verb == "seconds") {
-    if (n != 2 || !IsNumber(t[1].text) || t[1].text[0] == '-') return "seconds needs a number of 0 or more";
+    if (n != 2 || !IsNumber(t[1].text) || t[1].text[0] == '-')
+      return "seconds needs a number of 0 or more";
     return "";
   }
   if (verb == "key") {
-    if (n != 3 || (t[1].text != "down" && t[1].text != "up")) return "key needs down or up and a key name";
+    if (n != 3 || (t[1].text != "down" && t[1].text != "up"))
+      return "key needs down or up and a key name";
     return "";
   }
   if (verb == "press" || verb == "click" || verb == "get" || verb == "text" || verb == "active" ||

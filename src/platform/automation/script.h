@@ -16,8 +16,8 @@ struct ScriptToken {
 
 /// One line of an automation script that does something.
 struct ScriptCommand {
-  int line = 0;             // 1-based line number in the script
-  std::string written;      // the line as written, without its comment
+  int line = 0;         // 1-based line number in the script
+  std::string written;  // the line as written, without its comment
   std::vector<ScriptToken> tokens;
   const std::string& verb() const { return tokens.front().text; }
 };

@@ -1,7 +1,7 @@
 #include "platform/automation/script_runner.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/automation/target_path.h"
@@ -15,9 +15,15 @@ namespace {
 
 using Outcome = Result<std::string>;
 
-Outcome Done() { return Outcome::Ok(""); }
-Outcome Fail(std::string message) { return Outcome::Fail(std::move(message)); }
-Outcome Print(std::string value) { return Outcome::Ok(std::move(value)); }
+Outcome Done() {
+  return Outcome::Ok("");
+}
+Outcome Fail(std::string message) {
+  return Outcome::Fail(std::move(message));
+}
+Outcome Print(std::string value) {
+  return Outcome::Ok(std::move(value));
+}
 
 float ToFloat(const std::string& text) {
   float value = 0;
@@ -58,12 +64,14 @@ Outcome SetMember(Scene& scene, const std::string& target, const std::string& te
   if (!member) return Fail(member.error());
   Component& owner = *member.value().owner;
   const FieldInfo* field = owner.Type().FindField(member.value().member);
-  if (!field) return Fail("unknown field \"" + member.value().member + "\" of " + owner.Type().name());
+  if (!field)
+    return Fail("unknown field \"" + member.value().member + "\" of " + owner.Type().name());
   const long long index = member.value().index;
   if (index < 0) {
     auto value = ParseValue(scene, field->kind, text);
     if (!value) return Fail(value.error());
-    if (!SetField(*field, owner, value.value())) return Fail("value \"" + text + "\" does not fit " + target);
+    if (!SetField(*field, owner, value.value()))
+      return Fail("value \"" + text + "\" does not fit " + target);
     return Done();
   }
   if (field->kind.type != ValueType::kList) return Fail("\"" + field->name + "\" is not a list");
@@ -118,7 +126,8 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
       err_.flush();
       return 2;
     }
-    if (IsQuery(command.verb()) && !(command.verb() == "store" && command.tokens[1].text == "set")) {
+    if (IsQuery(command.verb()) &&
+        !(command.verb() == "store" && command.tokens[1].text == "set")) {
       out_ << command.written << " => " << outcome.value() << "\n";
     }
   }
@@ -217,7 +226,8 @@ Outcome ScriptRunner::Act(const ScriptCommand& command) {
   if (verb == "store") {
     if (t[2].text == "int") {
       std::int32_t value;
-      auto [end, error] = std::from_chars(t[4].text.data(), t[4].text.data() + t[4].text.size(), value);
+      auto [end, error] =
+          std::from_chars(t[4].text.data(), t[4].text.data() + t[4].text.size(), value);
       if (error != std::errc()) return Fail("int value out of range \"" + t[4].text + "\"");
       engine_.store().SetInt(t[3].text, value);
     } else {

@@ -22,7 +22,9 @@ Result<T> Fail(std::string message) {
   return Result<T>::Fail(std::move(message));
 }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 Result<Step> ParseStep(std::string_view text) {
   Step step;
@@ -56,8 +58,8 @@ Result<Value> Index(const Value& value, const Step& step) {
   const ValueList* list = value.as<ValueList>();
   if (!list) return Fail<Value>(Quote(step.name) + " is not a list");
   if (static_cast<std::size_t>(step.index) >= list->size()) {
-    return Fail<Value>(Quote(step.name) + " has no entry " + std::to_string(step.index) + " (it has " +
-                       std::to_string(list->size()) + ")");
+    return Fail<Value>(Quote(step.name) + " has no entry " + std::to_string(step.index) +
+                       " (it has " + std::to_string(list->size()) + ")");
   }
   return Result<Value>::Ok((*list)[static_cast<std::size_t>(step.index)]);
 }
@@ -172,7 +174,8 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 Result<Value> Malformed(const ValueKind& kind, const std::string& text) {
-  return Fail<Value>("malformed " + std::string(ValueTypeName(kind.type)) + " value " + Quote(text));
+  return Fail<Value>("malformed " + std::string(ValueTypeName(kind.type)) + " value " +
+                     Quote(text));
 }
 
 }  // namespace
@@ -298,7 +301,8 @@ Result<Value> ParseValue(Scene& scene, const ValueKind& kind, const std::string&
     case ValueType::kNone:
       break;
   }
-  return Fail<Value>("a " + std::string(ValueTypeName(kind.type)) + " cannot be written from a script");
+  return Fail<Value>("a " + std::string(ValueTypeName(kind.type)) +
+                     " cannot be written from a script");
 }
 
 }  // namespace vork

@@ -17,8 +17,12 @@ float Input::GetAxisRaw(std::string_view axis) const {
   return 0;
 }
 
-bool Input::GetKeyDown(std::string_view key) const { return went_down_.contains(key); }
-bool Input::GetKey(std::string_view key) const { return held_.contains(key); }
+bool Input::GetKeyDown(std::string_view key) const {
+  return went_down_.contains(key);
+}
+bool Input::GetKey(std::string_view key) const {
+  return held_.contains(key);
+}
 
 void Input::FeedKey(std::string_view key, bool down) {
   key_events_.push_back({std::string(key), down, 0});

@@ -8,8 +8,8 @@ namespace {
 
 struct LayerTable {
   std::mutex mutex;
-  std::array<std::string, kLayerCount> names = {"Default", "TransparentFX", "Ignore Raycast", "",
-                                                 "Water",   "UI"};
+  std::array<std::string, kLayerCount> names = {"Default", "TransparentFX", "Ignore Raycast",
+                                                "",        "Water",         "UI"};
 };
 
 LayerTable& Table() {

@@ -9,18 +9,30 @@ namespace vork {
 
 const char* ValueTypeName(ValueType type) {
   switch (type) {
-    case ValueType::kNone: return "nothing";
-    case ValueType::kBool: return "bool";
-    case ValueType::kInt: return "int";
-    case ValueType::kFloat: return "float";
-    case ValueType::kString: return "string";
-    case ValueType::kPosition: return "position";
-    case ValueType::kColor: return "colour";
-    case ValueType::kObject: return "object";
-    case ValueType::kComponent: return "component";
-    case ValueType::kTemplate: return "template";
-    case ValueType::kPicture: return "picture";
-    case ValueType::kList: return "list";
+    case ValueType::kNone:
+      return "nothing";
+    case ValueType::kBool:
+      return "bool";
+    case ValueType::kInt:
+      return "int";
+    case ValueType::kFloat:
+      return "float";
+    case ValueType::kString:
+      return "string";
+    case ValueType::kPosition:
+      return "position";
+    case ValueType::kColor:
+      return "colour";
+    case ValueType::kObject:
+      return "object";
+    case ValueType::kComponent:
+      return "component";
+    case ValueType::kTemplate:
+      return "template";
+    case ValueType::kPicture:
+      return "picture";
+    case ValueType::kList:
+      return "list";
   }
   return "?";
 }
@@ -62,6 +74,8 @@ struct Formatter {
 
 }  // namespace
 
-std::string FormatValue(const Value& value) { return std::visit(Formatter{}, value.data); }
+std::string FormatValue(const Value& value) {
+  return std::visit(Formatter{}, value.data);
+}
 
 }  // namespace vork

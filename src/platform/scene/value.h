@@ -38,9 +38,9 @@ using ValueList = std::vector<Value>;
 
 /// One field value or operation argument, type-erased.
 struct Value {
-  using Storage = std::variant<std::monostate, bool, std::int32_t, float, std::string, Vector3,
-                               Color, ObjectRef, ComponentRef<Component>, TemplateRef,
-                               PictureRef, ValueList>;
+  using Storage =
+      std::variant<std::monostate, bool, std::int32_t, float, std::string, Vector3, Color,
+                   ObjectRef, ComponentRef<Component>, TemplateRef, PictureRef, ValueList>;
   Storage data;
 
   Value() = default;

@@ -12,15 +12,24 @@ namespace {
 // The keys the game reads, by the names it reads them under.
 const char* KeyName(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_RETURN: return "return";
-    case SDLK_TAB: return "tab";
-    case SDLK_SPACE: return "space";
-    default: break;
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_ESCAPE:
+      return "escape";
+    case SDLK_RETURN:
+      return "return";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_SPACE:
+      return "space";
+    default:
+      break;
   }
   if (key >= SDLK_a && key <= SDLK_z) {
     static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
@@ -34,7 +43,9 @@ const char* KeyName(SDL_Keycode key) {
 // The SDL video drivers that can reach a screen from this environment, best first.
 std::string ScreenDrivers() {
   std::string drivers;
-  auto add = [&drivers](const char* name) { drivers += (drivers.empty() ? "" : ",") + std::string(name); };
+  auto add = [&drivers](const char* name) {
+    drivers += (drivers.empty() ? "" : ",") + std::string(name);
+  };
   if (SDL_getenv("DISPLAY")) add("x11");
   if (SDL_getenv("WAYLAND_DISPLAY")) add("wayland");
   if (std::filesystem::exists("/dev/dri")) add("KMSDRM");

@@ -24,8 +24,8 @@ class Window {
 
 struct WindowSettings {
   std::string title = "Vork";
-  int width = 1280;   // (pixels)
-  int height = 720;   // (pixels)
+  int width = 1280;  // (pixels)
+  int height = 720;  // (pixels)
   bool fullscreen = false;
 };
 
