@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
+#include "map/map_info.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -16,9 +17,9 @@ int main(int argc, char** argv) {
     std::cout << vork::UsageText();
     return 0;
   }
-  if (!options.value().command.empty()) {
-    std::cerr << "vork: " << options.value().command.front() << " is not ready yet\n";
-    return 2;
+  const std::vector<std::string>& command = options.value().command;
+  if (!command.empty() && command.front() == "map-info") {
+    return vork::RunMapInfo(command[1], std::cout, std::cerr);
   }
   if (options.value().headless) return vork::RunHeadless(options.value());
   return vork::RunDesktop(options.value());

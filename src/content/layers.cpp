@@ -1,0 +1,14 @@
+#include "content/layers.h"
+
+#include "platform/scene/layers.h"
+
+namespace vork {
+
+void NameGameLayers() {
+  SetLayerName(kDoorLayer, "Door");
+  SetLayerName(kBreakableWallLayer, "DWall");
+  SetLayerName(kBreakableDoorLayer, "DDoor");
+  SetLayerName(kParticleLayer, "Particle");
+}
+
+}  // namespace vork

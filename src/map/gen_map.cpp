@@ -1,0 +1,247 @@
+#include "map/gen_map.h"
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "map/piece_shape.h"
+#include "platform/core/engine.h"
+#include "platform/core/error_log.h"
+#include "platform/picture/picture.h"
+#include "platform/scene/scene.h"
+
+namespace vork {
+namespace {
+
+constexpr std::string_view kBlocksName = "blocks";
+constexpr std::string_view kWallTag = "iswall";
+
+// Answers "does the list hold P" in constant time with the list's own exact equality, so a large
+// plan stays linear. Adding 0 folds -0 into +0, which compare equal.
+struct PositionHash {
+  std::size_t operator()(const Vector3& p) const {
+    const std::uint64_t x = std::bit_cast<std::uint32_t>(p.x + 0.0f);
+    const std::uint64_t y = std::bit_cast<std::uint32_t>(p.y + 0.0f);
+    const std::uint64_t z = std::bit_cast<std::uint32_t>(p.z + 0.0f);
+    return static_cast<std::size_t>(((x << 32 | z) * 0x9E3779B97F4A7C15ull) ^ y);
+  }
+};
+using PositionSet = std::unordered_set<Vector3, PositionHash>;
+
+constexpr Vector3 kStepX(GenMap::kCellSize, 0, 0);
+constexpr Vector3 kStepZ(0, 0, GenMap::kCellSize);
+
+struct Junction {
+  bool pos_x, neg_x, pos_z, neg_z;  // the inner-wall neighbours the piece joins
+  TemplateRef GenMap::*piece;
+  std::string_view field;
+};
+
+// Tried top to bottom; a row looks only at the neighbours it needs, and every earlier row needs
+// more of them, or other ones, so the first row that passes is the one that matches exactly.
+constexpr Junction kJunctions[] = {
+    {true, true, true, true, &GenMap::wallAllSides, "wallAllSides"},
+    {true, false, true, true, &GenMap::wall3posx, "wall3posx"},
+    {false, true, true, true, &GenMap::wall3negx, "wall3negx"},
+    {true, true, true, false, &GenMap::wall3posz, "wall3posz"},
+    {true, true, false, true, &GenMap::wall3negz, "wall3negz"},
+    {true, false, true, false, &GenMap::wall2posxz, "wall2posxz"},
+    {false, true, true, false, &GenMap::wall2posz, "wall2posz"},
+    {true, false, false, true, &GenMap::wall2posx, "wall2posx"},
+    {false, true, false, true, &GenMap::wall2pos, "wall2pos"},
+    {true, true, false, false, &GenMap::walls1, "walls1"},
+    {false, false, true, true, &GenMap::walls2, "walls2"},
+};
+
+bool SameRedBlue(const Color& pixel, const Color& reference) {
+  return pixel.b == reference.b && pixel.r == reference.r;
+}
+
+// Puts pieces under "blocks", and says once per generation what it could not place.
+class PiecePlacer {
+ public:
+  explicit PiecePlacer(Scene& scene) : scene_(scene) {}
+
+  void Place(const TemplateRef& piece, std::string_view field, Vector3 position) {
+    if (!piece) {
+      ReportUnset(field);
+      return;
+    }
+    SceneObject* blocks = scene_.Find(kBlocksName);
+    if (!blocks) {
+      ReportNoBlocks();
+      return;
+    }
+    scene_.Spawn(*piece, position, Quaternion::Identity(), blocks);
+  }
+
+ private:
+  void ReportUnset(std::string_view field) {
+    for (std::string_view reported : unset_reported_) {
+      if (reported == field) return;
+    }
+    unset_reported_.push_back(field);
+    LogError("GenMap: template " + std::string(field) + " is not set; its cells stay empty");
+  }
+
+  void ReportNoBlocks() {
+    if (blocks_reported_) return;
+    blocks_reported_ = true;
+    LogError("GenMap: no active scene object \"blocks\" to hold the pieces; none placed");
+  }
+
+  Scene& scene_;
+  std::vector<std::string_view> unset_reported_;
+  bool blocks_reported_ = false;
+};
+
+void Classify(GenMap& gen, const Picture& picture) {
+  for (int i = 0; i < picture.width(); ++i) {
+    for (int j = 0; j < picture.height(); ++j) {
+      const Color pixel = picture.GetPixel(i, j);
+      const Vector3 cell = GenMap::CellPosition(i, j);
+      if (SameRedBlue(pixel, gen.outerColor)) gen.outerWalls.push_back(cell);
+      if (SameRedBlue(pixel, gen.innerColor)) gen.innerWalls.push_back(cell);
+      if (SameRedBlue(pixel, gen.doorColor)) gen.doorPos.push_back(cell);
+      if (SameRedBlue(pixel, gen.spawnColor)) gen.spawnablePos->push_back(cell);
+    }
+  }
+}
+
+void PlaceDoors(GenMap& gen, const PositionSet& walls, PiecePlacer& placer) {
+  Random& random = gen.engine().random();
+  for (const Vector3& door : gen.doorPos) {
+    if (walls.contains(door + kStepX) && walls.contains(door - kStepX)) {
+      const bool opening = random.Range(0, 2) == 1;
+      placer.Place(opening ? gen.doorx : gen.doorx2, opening ? "doorx" : "doorx2", door);
+    }
+    if (walls.contains(door + kStepZ) && walls.contains(door - kStepZ)) {
+      const bool opening = random.Range(0, 2) == 1;
+      placer.Place(opening ? gen.doorz : gen.doorz2, opening ? "doorz" : "doorz2", door);
+    }
+  }
+}
+
+const Junction* MatchJunction(const PositionSet& walls, Vector3 cell) {
+  const bool pos_x = walls.contains(cell + kStepX);
+  const bool neg_x = walls.contains(cell - kStepX);
+  const bool pos_z = walls.contains(cell + kStepZ);
+  const bool neg_z = walls.contains(cell - kStepZ);
+  for (const Junction& row : kJunctions) {
+    if ((!row.pos_x || pos_x) && (!row.neg_x || neg_x) && (!row.pos_z || pos_z) &&
+        (!row.neg_z || neg_z)) {
+      return &row;
+    }
+  }
+  return nullptr;  // a wall end or a lone wall cell: nothing to join
+}
+
+void PlaceInnerWalls(GenMap& gen, const PositionSet& walls, PiecePlacer& placer) {
+  for (const Vector3& cell : gen.innerWalls) {
+    const Junction* junction = MatchJunction(walls, cell);
+    if (junction) placer.Place(gen.*(junction->piece), junction->field, cell);
+  }
+}
+
+// The objects that carry the pieces' wall colliders. Each part's mesh collider is made from its
+// PieceShape box, and until the parts carry a MeshCollider the boxes stand for it; once they do,
+// this looks for MeshCollider instead.
+std::vector<SceneObject*> WallColliderCarriers(const SceneObject& blocks) {
+  std::vector<SceneObject*> carriers;
+  for (PieceShape* shape : blocks.GetComponentsInChildren<PieceShape>()) {
+    carriers.push_back(&shape->object());
+  }
+  return carriers;
+}
+
+}  // namespace
+
+void GenMap::Describe(TypeBuilder<GenMap>& type) {
+  type.Field("innerWalls", &GenMap::innerWalls)
+      .Field("outerWalls", &GenMap::outerWalls)
+      .Field("doorPos", &GenMap::doorPos)
+      .Field("spawnablePos", &GenMap::spawnablePos)
+      .Field("RunIt", &GenMap::RunIt)
+      .Field("ClearIt", &GenMap::ClearIt)
+      .Field("e", &GenMap::e)
+      .Field("outerColor", &GenMap::outerColor)
+      .Field("innerColor", &GenMap::innerColor)
+      .Field("doorColor", &GenMap::doorColor)
+      .Field("spawnColor", &GenMap::spawnColor)
+      .Field("walls1", &GenMap::walls1)
+      .Field("walls2", &GenMap::walls2)
+      .Field("blocks3", &GenMap::blocks3)
+      .Field("wallAllSides", &GenMap::wallAllSides)
+      .Field("wall3posx", &GenMap::wall3posx)
+      .Field("wall3negx", &GenMap::wall3negx)
+      .Field("wall3posz", &GenMap::wall3posz)
+      .Field("wall3negz", &GenMap::wall3negz)
+      .Field("wall2posxz", &GenMap::wall2posxz)
+      .Field("wall2posx", &GenMap::wall2posx)
+      .Field("wall2posz", &GenMap::wall2posz)
+      .Field("wall2pos", &GenMap::wall2pos)
+      .Field("doorx", &GenMap::doorx)
+      .Field("doorx2", &GenMap::doorx2)
+      .Field("doorz", &GenMap::doorz)
+      .Field("doorz2", &GenMap::doorz2)
+      .Field("SetLightMapstuff", &GenMap::SetLightMapstuff)
+      .Field("SetTags", &GenMap::SetTags)
+      .Operation("GenerateMap", &GenMap::GenerateMap)
+      .Operation("ClearMap", &GenMap::ClearMap)
+      .Operation("SetOC", &GenMap::SetOC);
+}
+
+Vector3 GenMap::CellPosition(int i, int j) {
+  return {kCellSize * static_cast<float>(i), kPieceHeight, kCellSize * static_cast<float>(j)};
+}
+
+void GenMap::Start() {
+  RunIt = false;
+  SetLightMapstuff = false;
+  SetTags = false;
+}
+
+void GenMap::GenerateMap() {
+  RunIt = false;
+  if (!e) {
+    LogError("GenMap: the map picture (e) is not set; nothing generated");
+    return;
+  }
+  if (!spawnablePos) spawnablePos = std::make_shared<std::vector<Vector3>>();
+  Classify(*this, *e);
+  const PositionSet walls(innerWalls.begin(), innerWalls.end());
+  PiecePlacer placer(scene());
+  PlaceDoors(*this, walls, placer);
+  PlaceInnerWalls(*this, walls, placer);
+  for (const Vector3& cell : outerWalls) placer.Place(blocks3, "blocks3", cell);
+}
+
+void GenMap::ClearMap() {
+  ClearIt = false;
+  outerWalls.clear();
+  innerWalls.clear();
+  doorPos.clear();
+  if (spawnablePos) spawnablePos->clear();
+  SceneObject* blocks = scene().Find(kBlocksName);
+  if (!blocks) {
+    LogError("GenMap: no active scene object \"blocks\"; the lists are emptied, no piece removed");
+    return;
+  }
+  // Destroying a child takes it out of the children being walked, so walk a copy.
+  const std::vector<SceneObject*> pieces = blocks->children();
+  for (SceneObject* piece : pieces) scene().DestroyNow(*piece);
+}
+
+void GenMap::SetOC() {
+  SetTags = false;
+  SceneObject* blocks = scene().Find(kBlocksName);
+  if (!blocks) {
+    LogError("GenMap: no active scene object \"blocks\"; no wall tagged");
+    return;
+  }
+  for (SceneObject* carrier : WallColliderCarriers(*blocks)) carrier->SetTag(std::string(kWallTag));
+}
+
+}  // namespace vork
