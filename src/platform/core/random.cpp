@@ -44,7 +44,7 @@ float Random::Range(float min, float max) {
 }
 
 std::int32_t Random::Range(std::int32_t min, std::int32_t max) {
-  if (max <= min) return max - 1;
+  if (max <= min) return min;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
   // Rejection keeps every value equally likely.
   const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);

@@ -41,14 +41,15 @@ bool OperationInfo::Accepts(std::span<const Value> arguments) const {
 }
 
 void AddCommonFields(ComponentType& type) {
-  type.AddField(FieldInfo{
-      "enabled", {ValueType::kBool}, [](const Component& c) { return Value(c.enabled()); },
-      [](Component& c, const Value& v) {
-        const bool* enabled = v.as<bool>();
-        if (!enabled) return false;
-        c.SetEnabled(*enabled);
-        return true;
-      }});
+  type.AddField(FieldInfo{"enabled",
+                          {ValueType::kBool},
+                          [](const Component& c) { return Value(c.enabled()); },
+                          [](Component& c, const Value& v) {
+                            const bool* enabled = v.as<bool>();
+                            if (!enabled) return false;
+                            c.SetEnabled(*enabled);
+                            return true;
+                          }});
 }
 
 }  // namespace vork

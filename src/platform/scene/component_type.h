@@ -120,12 +120,14 @@ ComponentType BuildComponentType(const char* name) {
 
 /// Declares the by-name description of a component class; the class defines
 /// `static void Describe(vork::TypeBuilder<Class>&)` listing its fields and operations.
-#define VORK_COMPONENT(Class)                                                        \
- public:                                                                             \
-  static const ::vork::ComponentType& StaticType() {                                 \
+#define VORK_COMPONENT(Class)                                                            \
+ public:                                                                                 \
+  static const ::vork::ComponentType& StaticType() {                                     \
     static const ::vork::ComponentType type = ::vork::BuildComponentType<Class>(#Class); \
-    return type;                                                                     \
-  }                                                                                  \
-  const ::vork::ComponentType& Type() const override { return StaticType(); }        \
-                                                                                     \
+    return type;                                                                         \
+  }                                                                                      \
+  const ::vork::ComponentType& Type() const override {                                   \
+    return StaticType();                                                                 \
+  }                                                                                      \
+                                                                                         \
  private:

@@ -137,7 +137,9 @@ void Scene::MarkDestroyed(SceneObject& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     MarkDestroyed(*object.components_[i]);
   }
-  for (SceneObject* child : object.children_) {
+  // A child's OnDestroy may destroy a sibling, so walk a copy.
+  const std::vector<SceneObject*> children = object.children_;
+  for (SceneObject* child : children) {
     if (!child->destroyed_) MarkDestroyed(*child);
   }
 }
