@@ -2,6 +2,8 @@
 #include <iostream>
 
 #include "app/game_runs.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/loopback_device.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
@@ -28,9 +30,16 @@ int RunHeadless(const Options& options) {
   std::unique_ptr<Engine> engine = StartEngine(options);
   if (!engine) return 2;
   engine->scenes().SetWaitForBackgroundLoads(true);
+  // No sound device: OpenAL mixes into memory, so the frame loop's audio step runs as it does
+  // on the desktop. Declared after the engine, so it goes first.
+  auto loopback = LoopbackAudioDevice::Open();
+  Audio audio(*engine, loopback ? std::move(loopback).value() : MakeSilentAudioDevice());
   ScriptHooks hooks;
   hooks.frame_time = options.dt;
-  hooks.step_frame = [&engine, dt = options.dt] { engine->Frame(dt); };
+  hooks.step_frame = [&engine, &audio, dt = options.dt] {
+    engine->Frame(dt);
+    audio.Update();
+  };
   ScriptRunner runner(*engine, std::move(hooks), std::cout, std::cerr);
   return runner.Run(commands.value());
 }

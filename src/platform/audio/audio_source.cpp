@@ -1,0 +1,90 @@
+#include "platform/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/core/error_log.h"
+#include "platform/scene/scene_object.h"
+
+namespace vork {
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
+  type.Field("volume", &AudioSource::volume_)
+      .Field("pitch", &AudioSource::pitch_)
+      .Field("spatialBlend", &AudioSource::spatialBlend_)
+      .Field("loop", &AudioSource::loop_)
+      .Operation("Play", &AudioSource::Play)
+      .Operation("Stop", &AudioSource::Stop)
+      .Operation("isPlaying", &AudioSource::QueryIsPlaying);
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volume_scale) {
+  if (!clip) {
+    LogError("AudioSource on \"" + object().name() + "\": PlayOneShot was given no clip");
+    return;
+  }
+  if (std::isnan(volume_scale)) {
+    LogError("AudioSource on \"" + object().name() + "\": the volume scale is not a number");
+    return;
+  }
+  if (!IsActiveAndEnabled()) return;
+  if (Audio* audio = Audio::Of(engine())) audio->PlayOneShot(*this, clip, volume_scale);
+}
+
+void AudioSource::Play() {
+  if (!clip_) {
+    LogError("AudioSource on \"" + object().name() + "\": Play without a clip");
+    return;
+  }
+  if (!IsActiveAndEnabled()) return;
+  if (Audio* audio = Audio::Of(engine())) audio->PlayMain(*this);
+}
+
+void AudioSource::Stop() {
+  if (Audio* audio = Audio::Of(engine())) audio->StopSource(*this, false);
+}
+
+void AudioSource::OnDestroy() {
+  Stop();
+}
+
+void AudioSource::SetVolume(float volume) {
+  if (std::isnan(volume)) {
+    LogError("AudioSource on \"" + object().name() + "\": volume must be a number from 0 to 1");
+    return;
+  }
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSource::SetPitch(float pitch) {
+  if (std::isnan(pitch)) {
+    LogError("AudioSource on \"" + object().name() + "\": pitch must be a number");
+    return;
+  }
+  pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
+}
+
+void AudioSource::SetSpatialBlend(float blend) {
+  if (std::isnan(blend)) {
+    LogError("AudioSource on \"" + object().name() +
+             "\": spatial blend must be a number from 0 to 1");
+    return;
+  }
+  spatialBlend_ = std::clamp(blend, 0.0f, 1.0f);
+}
+
+float AudioSource::SafeVolume() const {
+  return std::isnan(volume_) ? 0.0f : std::clamp(volume_, 0.0f, 1.0f);
+}
+
+float AudioSource::SafePitch() const {
+  return std::isnan(pitch_) ? 1.0f : std::clamp(pitch_, kMinPitch, kMaxPitch);
+}
+
+float AudioSource::SafeBlend() const {
+  return std::isnan(spatialBlend_) ? 0.0f : std::clamp(spatialBlend_, 0.0f, 1.0f);
+}
+
+}  // namespace vork
