@@ -82,6 +82,25 @@ void Input::BeginFrame() {
     if (began_now && event.touch.phase == TouchPhase::kMoved) existing->phase = TouchPhase::kBegan;
   }
   touch_events_.clear();
+  ApplyMouseEvents();
+}
+
+void Input::FeedMouse(float x, float y, bool button_down) {
+  mouse_events_.push_back({x, y, button_down});
+}
+
+void Input::ApplyMouseEvents() {
+  mouse_.went_down = false;
+  mouse_.went_up = false;
+  for (const MouseEvent& event : mouse_events_) {
+    mouse_.present = true;
+    mouse_.x = event.x;
+    mouse_.y = event.y;
+    if (event.down && !mouse_.held) mouse_.went_down = true;
+    if (!event.down && mouse_.held) mouse_.went_up = true;
+    mouse_.held = event.down;
+  }
+  mouse_events_.clear();
 }
 
 }  // namespace vork

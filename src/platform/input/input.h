@@ -34,6 +34,15 @@ class Input {
   int screenHeight() const { return height_; }
   bool mousePointerVisible() const { return pointer_visible_; }
   void SetMousePointerVisible(bool visible) { pointer_visible_ = visible; }
+  /// The mouse: the user interface's pointer −1. Position in pixels from the bottom-left corner
+  /// of the screen and the left button; absent until the window has fed it once.
+  bool mousePresent() const { return mouse_.present; }
+  float mouseX() const { return mouse_.x; }
+  float mouseY() const { return mouse_.y; }
+  bool GetMouseButton() const { return mouse_.held; }
+  /// The left button went down (or up) this frame; a click between two frames reads both.
+  bool GetMouseButtonDown() const { return mouse_.went_down; }
+  bool GetMouseButtonUp() const { return mouse_.went_up; }
 
   // Feeding.
   void FeedKey(std::string_view key, bool down);
@@ -42,6 +51,8 @@ class Input {
   void SetAxis(std::string_view axis, float value);
   void FeedTouch(int finger, float x, float y, TouchPhase phase);
   void SetScreenSize(int width, int height);
+  /// Where the mouse is and whether its left button is held, as of one window event.
+  void FeedMouse(float x, float y, bool button_down);
 
   /// Applies what was fed since the last frame; the engine calls it as a frame begins.
   void BeginFrame();
@@ -55,6 +66,19 @@ class Input {
   struct TouchEvent {
     Touch touch;
   };
+  struct MouseEvent {
+    float x, y;
+    bool down;
+  };
+  struct MouseState {
+    bool present = false;
+    float x = 0, y = 0;  // (pixels) from the bottom-left corner
+    bool held = false;
+    bool went_down = false;
+    bool went_up = false;
+  };
+
+  void ApplyMouseEvents();
 
   std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> went_down_;
@@ -62,6 +86,8 @@ class Input {
   std::map<std::string, float, std::less<>> held_axes_;
   std::vector<Touch> touches_;
   std::vector<TouchEvent> touch_events_;
+  std::vector<MouseEvent> mouse_events_;
+  MouseState mouse_;
   int width_ = 1280;
   int height_ = 720;
   bool pointer_visible_ = true;
