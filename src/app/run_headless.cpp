@@ -7,6 +7,7 @@
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui_script_hooks.h"
 
 namespace vork {
 namespace {
@@ -36,6 +37,7 @@ int RunHeadless(const Options& options) {
   Audio audio(*engine, loopback ? std::move(loopback).value() : MakeSilentAudioDevice());
   ScriptHooks hooks;
   hooks.frame_time = options.dt;
+  AddUiScriptHooks(hooks);
   hooks.step_frame = [&engine, &audio, dt = options.dt] {
     engine->Frame(dt);
     audio.Update();
