@@ -38,6 +38,9 @@ options:
   --scene NAME        start in scene NAME instead of the loading screen
   --size WxH          screen size in pixels (default 1280x720)
   --fullscreen        start in fullscreen (F11 toggles it)
+  --screenshot FILE   write a PNG of the window's frame N (see --frames; default 1), then exit
+  --frames N          run N frames in the window, then exit
+  --touch             the mouse acts as a finger on a touch screen
 
 commands:
   map-info PICTURE    print what a facility map picture holds
@@ -84,6 +87,14 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!value(text) || !ParseSize(text, options.width, options.height)) {
         return Parsed::Fail("--size needs WIDTHxHEIGHT in pixels, not \"" + text + "\"");
       }
+    } else if (flag == "--screenshot") {
+      if (!value(options.screenshot) || options.screenshot.empty())
+        return Parsed::Fail("--screenshot needs a file to write");
+    } else if (flag == "--frames") {
+      if (!value(text) || !ParseNumber(text, options.frames) || options.frames <= 0)
+        return Parsed::Fail("--frames needs a whole number above 0, not \"" + text + "\"");
+    } else if (flag == "--touch") {
+      options.touch = true;
     } else if (flag == "map-info") {
       options.command.push_back(flag);
     } else {
@@ -93,6 +104,13 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!options.command.empty() && options.command.front() == "map-info" &&
       options.command.size() != 2) {
     return Parsed::Fail("map-info needs one PICTURE");
+  }
+  const bool picture_run = !options.screenshot.empty() || options.frames > 0;
+  if (options.headless && picture_run) {
+    return Parsed::Fail("--screenshot and --frames need a window: drop --headless");
+  }
+  if (!options.script.empty() && picture_run) {
+    return Parsed::Fail("with --script, use the script's frames and screenshot lines instead");
   }
   if (options.headless && options.script.empty() && options.command.empty() && !options.help) {
     return Parsed::Fail("--headless needs --script FILE|- to say what to do");

@@ -19,6 +19,9 @@ struct Options {
   std::string scene;               // scene to start in; empty: scene 0
   int width = 1280, height = 720;  // (pixels) screen size
   bool fullscreen = false;
+  std::string screenshot;  // with a window: a PNG of frame `frames` is written here, then exit
+  int frames = 0;          // with a window: frames to run before exiting (0: until closed)
+  bool touch = false;      // the mouse acts as a finger on a touch screen
   std::vector<std::string> command;  // a subcommand and its arguments, e.g. map-info PICTURE
 };
 

@@ -1,10 +1,16 @@
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "app/game_runs.h"
+#include "platform/automation/script.h"
+#include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
+#include "platform/render/png_file.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_script_hooks.h"
 #include "platform/window/window.h"
 
 namespace vork {
@@ -21,17 +27,94 @@ void Pace(const Engine& engine, Clock::time_point frame_start) {
   if (spent < frame) std::this_thread::sleep_for(frame - spent);
 }
 
+Result<std::vector<ScriptCommand>> ReadScript(const std::string& path) {
+  if (path == "-") return ParseScript(std::cin);
+  std::ifstream file(path);
+  if (!file) return Result<std::vector<ScriptCommand>>::Fail("cannot read script " + path);
+  return ParseScript(file);
+}
+
+void Draw(Window& window, Engine& engine) {
+  int width = 0, height = 0;
+  window.DrawableSize(width, height);
+  window.renderer().Render(&engine.scene(), width, height);
+}
+
+void ShowSceneName(Window& window, Engine& engine, std::string& shown) {
+  if (engine.scene().name() == shown) return;
+  shown = engine.scene().name();
+  window.SetTitle("Vork — " + shown);
+}
+
+// The script's lines run inside the window: each frame it asks for is drawn and shown.
+int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine& engine,
+              double dt) {
+  engine.scenes().SetWaitForBackgroundLoads(true);
+  bool open = true;
+  std::string title;
+  ScriptHooks hooks;
+  hooks.frame_time = dt;
+  AddUiScriptHooks(hooks);
+  hooks.step_frame = [&] {
+    // A closed window ends nothing: the script still decides when the run is over.
+    if (open) open = window.PumpEvents(engine.input());
+    engine.Frame(dt);
+    ShowSceneName(window, engine, title);
+    Draw(window, engine);
+    window.Present();
+  };
+  hooks.screenshot = [&](const std::string& path) {
+    Draw(window, engine);
+    return SavePng(window.renderer().ReadPixels(), path);
+  };
+  ScriptRunner runner(engine, std::move(hooks), std::cout, std::cerr);
+  return runner.Run(commands);
+}
+
+int RunLoop(const Options& options, Window& window, Engine& engine) {
+  const int last_frame = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
+  int frame = 0;
+  std::string title;
+  Clock::time_point last = Clock::now();
+  while (window.PumpEvents(engine.input())) {
+    const Clock::time_point now = Clock::now();
+    engine.Frame(std::chrono::duration<double>(now - last).count());
+    last = now;
+    ShowSceneName(window, engine, title);
+    Draw(window, engine);
+    if (++frame == last_frame) {
+      if (options.screenshot.empty()) return 0;
+      const std::string problem = SavePng(window.renderer().ReadPixels(), options.screenshot);
+      if (problem.empty()) return 0;
+      std::cerr << "vork: " << problem << "\n";
+      return 2;
+    }
+    window.Present();
+    Pace(engine, now);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunDesktop(const Options& options) {
+  // A script is checked whole before the window opens, so a bad line changes nothing.
+  std::vector<ScriptCommand> commands;
   if (!options.script.empty()) {
-    std::cerr << "vork: a script runs headless for now: add --headless\n";
-    return 2;
+    auto read = ReadScript(options.script);
+    if (!read) {
+      std::cerr << "vork: " << read.error() << "\n";
+      return 2;
+    }
+    commands = std::move(read).value();
   }
   WindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
   settings.fullscreen = options.fullscreen;
+  settings.mouse_as_touch = options.touch;
+  // Runs that end by themselves go as fast as they can.
+  settings.vsync = options.script.empty() && options.screenshot.empty() && options.frames == 0;
   auto window = OpenWindow(settings);
   if (!window) {
     std::cerr << "vork: " << window.error() << "; try --headless --script FILE\n";
@@ -39,16 +122,8 @@ int RunDesktop(const Options& options) {
   }
   std::unique_ptr<Engine> engine = StartEngine(options);
   if (!engine) return 2;
-  Clock::time_point last = Clock::now();
-  while (window.value()->PumpEvents(engine->input())) {
-    const Clock::time_point now = Clock::now();
-    engine->Frame(std::chrono::duration<double>(now - last).count());
-    last = now;
-    window.value()->SetTitle("Vork — " + engine->scene().name());
-    window.value()->Present();
-    Pace(*engine, now);
-  }
-  return 0;
+  if (!options.script.empty()) return RunScript(commands, *window.value(), *engine, options.dt);
+  return RunLoop(options, *window.value(), *engine);
 }
 
 }  // namespace vork

@@ -1,5 +1,6 @@
 #include "content/test_scene/probe.h"
 
+#include "content/test_scene/test_view.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene.h"
 
@@ -108,6 +109,7 @@ void BuildTestScene(Scene& scene) {
   scene.CreateObject("Lid", &box);
   scene.CreateObject("Hidden", &shelf).SetActive(false);
   probe.target = &box;
+  BuildTestView(scene);
 }
 
 }  // namespace vork

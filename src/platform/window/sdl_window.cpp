@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/window/window.h"
 
 namespace vork {
@@ -52,16 +53,48 @@ std::string ScreenDrivers() {
   return drivers;
 }
 
+// The left mouse button as finger 0, for trying the touch controls on a desktop.
+void FeedMouseAsTouch(const SDL_Event& event, int height, Input& input) {
+  if (event.type == SDL_MOUSEMOTION) {
+    if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return;
+    input.FeedTouch(0, static_cast<float>(event.motion.x),
+                    static_cast<float>(height - event.motion.y), TouchPhase::kMoved);
+    return;
+  }
+  if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return;
+  if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+  input.FeedTouch(0, static_cast<float>(event.button.x),
+                  static_cast<float>(height - event.button.y),
+                  event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::kBegan : TouchPhase::kEnded);
+}
+
+// Fingers on a real touch screen, in the window's pixels from the bottom-left corner.
+void FeedFinger(const SDL_Event& event, int width, int height, Input& input) {
+  TouchPhase phase = TouchPhase::kMoved;
+  if (event.type == SDL_FINGERDOWN) phase = TouchPhase::kBegan;
+  if (event.type == SDL_FINGERUP) phase = TouchPhase::kEnded;
+  input.FeedTouch(static_cast<int>(event.tfinger.fingerId), event.tfinger.x * width,
+                  (1 - event.tfinger.y) * height, phase);
+}
+
 class SdlWindow : public Window {
  public:
-  SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+  SdlWindow(SDL_Window* window, SDL_GLContext context, std::unique_ptr<Renderer> renderer,
+            bool mouse_as_touch)
+      : window_(window),
+        context_(context),
+        renderer_(std::move(renderer)),
+        mouse_as_touch_(mouse_as_touch) {}
   ~SdlWindow() override {
-    SDL_DestroyRenderer(renderer_);
+    renderer_.reset();  // its GL objects go while the context is still there
+    SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
 
   bool PumpEvents(Input& input) override {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
@@ -72,19 +105,24 @@ class SdlWindow : public Window {
           input.FeedKey(name, event.type == SDL_KEYDOWN);
         }
       }
+      if (mouse_as_touch_) FeedMouseAsTouch(event, height, input);
+      if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+          event.type == SDL_FINGERUP) {
+        FeedFinger(event, width, height, input);
+      }
     }
-    int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     input.SetScreenSize(width, height);
     return open;
   }
 
-  void Present() override {
-    // Until the renderer exists the frame is a plain dark floor colour.
-    SDL_SetRenderDrawColor(renderer_, 24, 26, 30, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+  Renderer& renderer() override { return *renderer_; }
+
+  void DrawableSize(int& width, int& height) const override {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
   }
+
+  void Present() override { SDL_GL_SwapWindow(window_); }
 
   void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
@@ -95,8 +133,29 @@ class SdlWindow : public Window {
 
  private:
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  SDL_GLContext context_;
+  std::unique_ptr<Renderer> renderer_;
+  bool mouse_as_touch_;
 };
+
+void AskForOpenGl33() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The outline highlight marks its models in the stencil.
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+void ChooseSwapInterval(bool vsync) {
+  if (!vsync) {
+    SDL_GL_SetSwapInterval(0);
+    return;
+  }
+  // Adaptive sync where the driver has it, plain sync otherwise; no sync is no failure.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+}
 
 }  // namespace
 
@@ -119,7 +178,8 @@ Result<std::unique_ptr<Window>> OpenWindow(const WindowSettings& settings) {
     SDL_Quit();
     return Opened::Fail("no display to open a window on (set DISPLAY, or run --headless)");
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  AskForOpenGl33();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -129,15 +189,23 @@ Result<std::unique_ptr<Window>> OpenWindow(const WindowSettings& settings) {
     SDL_Quit();
     return Opened::Fail("cannot open a window (" + reason + ")");
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
     std::string reason = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return Opened::Fail("cannot draw into the window (" + reason + ")");
+    return Opened::Fail("the graphics driver does not offer OpenGL 3.3 (" + reason + ")");
   }
-  return Opened::Ok(std::make_unique<SdlWindow>(window, renderer));
+  ChooseSwapInterval(settings.vsync);
+  auto renderer = CreateGlRenderer();
+  if (!renderer) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return Opened::Fail(renderer.error());
+  }
+  return Opened::Ok(std::make_unique<SdlWindow>(window, context, std::move(renderer).value(),
+                                                settings.mouse_as_touch));
 }
 
 }  // namespace vork

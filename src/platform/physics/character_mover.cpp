@@ -1,0 +1,41 @@
+#include "platform/physics/character_mover.h"
+
+#include "platform/core/error_log.h"
+#include "platform/physics/detail/world_state.h"
+#include "platform/scene/scene.h"
+
+namespace vork {
+
+int CharacterMover::Move(Vector3 displacement) {
+  if (!displacement.IsFinite()) {
+    LogError("object \"" + object().name() + "\": non-finite displacement refused");
+    return kCollidedNone;
+  }
+  physics_detail::WorldState* world = world_state();
+  if (!world) return kCollidedNone;  // not in the physics (switched off or not created yet)
+  return world->MoveCharacter(*this, displacement);
+}
+
+ColliderGeometry CharacterMover::geometry() const {
+  ColliderGeometry g;
+  g.kind = ColliderKind::kCapsule;
+  g.center = center;
+  g.radius = radius;
+  g.height = height;
+  g.direction = 1;
+  return g;
+}
+
+void CharacterMover::Describe(TypeBuilder<CharacterMover>& t) {
+  t.Field("center", &CharacterMover::center)
+      .Field("radius", &CharacterMover::radius)
+      .Field("height", &CharacterMover::height)
+      .Field("skinWidth", &CharacterMover::skinWidth)
+      .Field("stepOffset", &CharacterMover::stepOffset)
+      .Field("slopeLimit", &CharacterMover::slopeLimit)
+      .Field("isTrigger", &CharacterMover::isTrigger)
+      .Operation("Move", &CharacterMover::MoveValue)
+      .Operation("IsGrounded", &CharacterMover::IsGroundedValue);
+}
+
+}  // namespace vork

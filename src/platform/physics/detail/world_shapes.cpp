@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/mesh/mesh.h"
+#include "platform/physics/detail/world_state.h"
+
+namespace vork::physics_detail {
+namespace {
+
+bool Finite(float value) {
+  return std::isfinite(value);
+}
+
+btScalar MaxOf(const btVector3& v) {
+  return std::max({v.x(), v.y(), v.z()});
+}
+btScalar MinOf(const btVector3& v) {
+  return std::min({v.x(), v.y(), v.z()});
+}
+
+std::unique_ptr<btTriangleMesh> CopyTriangles(const Mesh& mesh) {
+  auto triangles = std::make_unique<btTriangleMesh>(true, false);
+  const std::size_t count = mesh.positions.size();
+  for (const SubMesh& submesh : mesh.submeshes) {
+    for (std::size_t i = 0; i + 2 < submesh.indices.size(); i += 3) {
+      const std::uint32_t a = submesh.indices[i], b = submesh.indices[i + 1],
+                          c = submesh.indices[i + 2];
+      if (a >= count || b >= count || c >= count) continue;
+      triangles->addTriangle(ToBt(mesh.positions[a]), ToBt(mesh.positions[b]),
+                             ToBt(mesh.positions[c]), false);
+    }
+  }
+  return triangles;
+}
+
+}  // namespace
+
+bool CreateShape(ColliderSlot& c) {
+  const ColliderGeometry& p = c.params;
+  const btVector3 scale = c.seen.s;
+  const btVector3 size = scale.absolute();
+  if (!IsFinite(scale) || !IsFinite(ToBt(p.center))) return false;
+  Geometry g;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> triangles;
+  switch (p.kind) {
+    case ColliderKind::kBox: {
+      const btVector3 edges = ToBt(p.size);
+      if (!IsFinite(edges) || MinOf(edges) < 0) return false;
+      g.kind = ShapeKind::kBox;
+      g.half = edges * size * btScalar(0.5);
+      // Bullet rounds a box's edges by its margin; a margin well inside the thinnest side keeps
+      // flat boxes (a shattered triangle) valid.
+      const btScalar thinnest = MinOf(g.half);
+      btVector3 bullet_half = g.half;
+      bullet_half.setMax(btVector3(0.005f, 0.005f, 0.005f));
+      auto box = std::make_unique<btBoxShape>(bullet_half);
+      box->setMargin(std::clamp(thinnest * btScalar(0.2), btScalar(0.001), btScalar(0.04)));
+      shape = std::move(box);
+      break;
+    }
+    case ColliderKind::kSphere: {
+      if (!Finite(p.radius) || p.radius < 0) return false;
+      g.kind = ShapeKind::kSphere;
+      g.radius = p.radius * MaxOf(size);
+      shape = std::make_unique<btSphereShape>(std::max(g.radius, btScalar(1e-4)));
+      break;
+    }
+    case ColliderKind::kCapsule: {
+      if (!Finite(p.radius) || !Finite(p.height) || p.radius < 0 || p.height < 0) return false;
+      const int axis = std::clamp(p.direction, 0, 2);
+      g.kind = ShapeKind::kCapsule;
+      g.axis = axis;
+      g.radius = p.radius * std::max(size[(axis + 1) % 3], size[(axis + 2) % 3]);
+      g.half_height = std::max(btScalar(0), p.height * size[axis] * btScalar(0.5) - g.radius);
+      const btScalar radius = std::max(g.radius, btScalar(1e-4));
+      const btScalar length = g.half_height * 2;
+      if (axis == 0) {
+        shape = std::make_unique<btCapsuleShapeX>(radius, length);
+      } else if (axis == 2) {
+        shape = std::make_unique<btCapsuleShapeZ>(radius, length);
+      } else {
+        shape = std::make_unique<btCapsuleShape>(radius, length);
+      }
+      break;
+    }
+    case ColliderKind::kMesh: {
+      if (!p.mesh) return false;
+      triangles = CopyTriangles(*p.mesh);
+      if (triangles->getNumTriangles() == 0) return false;
+      auto mesh = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true, true);
+      mesh->setLocalScaling(scale);
+      g.kind = ShapeKind::kMesh;
+      g.mesh = mesh.get();
+      shape = std::move(mesh);
+      break;
+    }
+  }
+  shape->setUserPointer(&c);
+  c.geom = g;
+  c.shape = std::move(shape);
+  c.triangles = std::move(triangles);
+  c.center_offset = scale * ToBt(p.center);
+  return true;
+}
+
+}  // namespace vork::physics_detail

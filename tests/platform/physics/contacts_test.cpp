@@ -1,0 +1,136 @@
+// Contact callbacks: enter events with points and normals, for simulated bodies and for
+// colliders moved by setting their transform (swept, so fast bullets do not tunnel).
+
+#include "physics_fixture.h"
+
+namespace vork::physics_test {
+namespace {
+
+/// Flies along its forward axis by setting its position, as the guards' bullets do, and stops
+/// at the first contact.
+class Flyer : public Component, public ContactListener {
+  VORK_COMPONENT(Flyer)
+
+ public:
+  float speed = 50;  // (units/s)
+  bool hit = false;
+  std::vector<std::string> met;
+  std::vector<ContactPoint> points;
+
+  void OnCollisionEnter(const Collision& collision) override {
+    Stop(collision.object->name());
+    points = collision.contacts;
+  }
+  void OnTriggerEnter(Collider& other) override { Stop(other.object().name()); }
+  static void Describe(TypeBuilder<Flyer>&) {}
+
+ protected:
+  void Update() override {
+    if (hit) return;
+    object().SetPosition(object().position() +
+                         object().forward() * speed * engine().time().deltaTime());
+  }
+
+ private:
+  void Stop(const std::string& name) {
+    met.push_back(name);
+    if (hit) return;
+    hit = true;
+    if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
+  }
+};
+
+enum class BulletKind { kKinematicBall, kPlainBall, kTriggerBall, kKinematicBox };
+
+class PhysicsBulletTest : public PhysicsTest, public ::testing::WithParamInterface<BulletKind> {};
+
+TEST_P(PhysicsBulletTest, FastBulletMovedByPositionIsReportedOnAThinWall) {
+  Box("Wall", {0, 0, 10}, {4, 4, 0.3f});  // near face at z = 9.85
+  Box("Behind", {0, 0, 14}, {4, 4, 0.3f});
+  SceneObject& bullet = Object("Bullet", {0, 0, 0});
+  switch (GetParam()) {
+    case BulletKind::kKinematicBall:
+    case BulletKind::kPlainBall:
+    case BulletKind::kTriggerBall: {
+      SphereCollider& ball = bullet.AddComponent<SphereCollider>();
+      ball.radius = 0.05f;
+      ball.isTrigger = GetParam() == BulletKind::kTriggerBall;
+      break;
+    }
+    case BulletKind::kKinematicBox:
+      bullet.AddComponent<BoxCollider>().size = {0.1f, 0.1f, 0.2f};
+      break;
+  }
+  if (GetParam() == BulletKind::kKinematicBall || GetParam() == BulletKind::kKinematicBox) {
+    bullet.AddComponent<Rigidbody>().isKinematic = true;
+  }
+  Flyer& flyer = bullet.AddComponent<Flyer>();
+  Frames(12, 0.05);  // 20 frames a second: 2.5 units a frame, 1 to 1.5 units a physics step
+  ASSERT_EQ(flyer.met, std::vector<std::string>{"Wall"});
+  EXPECT_LT(bullet.position().z, 14);
+  if (GetParam() != BulletKind::kTriggerBall) {
+    ASSERT_FALSE(flyer.points.empty());
+    EXPECT_NEAR(flyer.points[0].point.z, 9.85f, 0.02f);
+    EXPECT_NEAR(flyer.points[0].normal.z, -1, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsBulletTest,
+                         ::testing::Values(BulletKind::kKinematicBall, BulletKind::kPlainBall,
+                                           BulletKind::kTriggerBall, BulletKind::kKinematicBox));
+
+class PhysicsContactTest : public PhysicsTest {};
+
+TEST_F(PhysicsContactTest, FallingBodyEntersOnceWithNormalsOnBothSides) {
+  SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  ContactLog& floor_log = floor.AddComponent<ContactLog>();
+  SceneObject& ball = Ball("Ball", {0, 1, 0}, 0.5f);
+  ball.AddComponent<Rigidbody>();
+  ContactLog& ball_log = ball.AddComponent<ContactLog>();
+  Frames(150);
+  ASSERT_EQ(ball_log.entries.size(), 1u);
+  EXPECT_EQ(ball_log.entries[0].other, "Floor");
+  ASSERT_FALSE(ball_log.entries[0].contacts.empty());
+  EXPECT_NEAR(ball_log.entries[0].contacts[0].normal.y, 1, 1e-3f);
+  EXPECT_NEAR(ball_log.entries[0].contacts[0].point.y, 0, 0.02f);
+  ASSERT_EQ(floor_log.entries.size(), 1u);
+  EXPECT_EQ(floor_log.entries[0].other, "Ball");
+  EXPECT_NEAR(floor_log.entries[0].contacts[0].normal.y, -1, 1e-3f);
+  EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsContactTest, ListenerAddedLaterAndTriggersAreHeard) {
+  SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  Frames(1);
+  ContactLog& zone_log = zone.AddComponent<ContactLog>();  // after its collider registered
+  SceneObject& ball = Ball("Ball", {0, 3, 0}, 0.25f);
+  ball.AddComponent<Rigidbody>();
+  Frames(60);
+  ASSERT_EQ(zone_log.entries.size(), 1u);
+  EXPECT_TRUE(zone_log.entries[0].trigger);
+  EXPECT_EQ(zone_log.entries[0].other, "Ball");
+  EXPECT_LT(ball.position().y, -1);  // a trigger stops nothing
+}
+
+TEST_F(PhysicsContactTest, ListenersMayDestroyWhatTheyTouch) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& ball = Ball("Ball" + std::to_string(i), {i * 1.0f, 1, 0}, 0.25f);
+    ball.AddComponent<Rigidbody>();
+    ContactLog& log = ball.AddComponent<ContactLog>();
+    log.on_collision = [](ContactLog& self, const Collision& collision) {
+      self.scene().DestroyNow(self.object());  // itself, while the step is reporting
+      (void)collision;
+    };
+    balls.push_back(&ball);
+  }
+  Frames(60);
+  EXPECT_EQ(scene().FindAny("Ball0"), nullptr);
+  EXPECT_EQ(physics().stats().bodies, 0);
+  EXPECT_EQ(physics().stats().colliders, 1);
+}
+
+}  // namespace
+}  // namespace vork::physics_test
