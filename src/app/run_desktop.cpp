@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "app/game_runs.h"
+#include "app/ui_overlay.h"
+#include "platform/audio/audio.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
@@ -59,6 +61,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine
     // A closed window ends nothing: the script still decides when the run is over.
     if (open) open = window.PumpEvents(engine.input());
     engine.Frame(dt);
+    if (Audio* audio = Audio::Of(engine)) audio->Update();
     ShowSceneName(window, engine, title);
     Draw(window, engine);
     window.Present();
@@ -79,6 +82,7 @@ int RunLoop(const Options& options, Window& window, Engine& engine) {
   while (window.PumpEvents(engine.input())) {
     const Clock::time_point now = Clock::now();
     engine.Frame(std::chrono::duration<double>(now - last).count());
+    if (Audio* audio = Audio::Of(engine)) audio->Update();
     last = now;
     ShowSceneName(window, engine, title);
     Draw(window, engine);
@@ -122,6 +126,11 @@ int RunDesktop(const Options& options) {
   }
   std::unique_ptr<Engine> engine = StartEngine(options);
   if (!engine) return 2;
+  // Declared after the engine, so they go before it.
+  Audio audio(*engine, OpenAudioDevice());
+  UiOverlay ui(*engine);
+  window.value()->renderer().SetOverlayPainter(
+      [&ui](Overlay2D& overlay, int width, int height) { ui.Paint(overlay, width, height); });
   if (!options.script.empty()) return RunScript(commands, *window.value(), *engine, options.dt);
   return RunLoop(options, *window.value(), *engine);
 }

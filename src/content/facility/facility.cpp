@@ -2,6 +2,7 @@
 
 #include "content/facility/facility_plan.h"
 #include "content/facility/generate_map_on_load.h"
+#include "content/facility/piece_dressing.h"
 #include "map/gen_map.h"
 #include "map/piece_shape.h"
 #include "platform/core/error_log.h"
@@ -26,6 +27,7 @@ void AddSlab(Scene& scene, const char* name, const Picture& picture, float centr
   PieceShape& shape = slab.AddComponent<PieceShape>();
   shape.size = {width, kSlabThickness, depth};
   shape.walkable = walkable;
+  DressSlab(slab, shape.size, walkable);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "content/facility/facility_pieces.h"
+
+namespace vork {
+
+/// Gives every box of a map piece what lets the player see it, the creature and the staff
+/// collide with it, and the staff walk round it: a box collider, a shared box mesh drawn with
+/// the material of its kind, and a navigation obstacle (removable for what the creature can
+/// knock down; none for doors that open, which the staff walk through).
+PieceDecorator MakePieceDressing();
+
+/// The same for the floor and ceiling slabs: the floor is walkable ground.
+void DressSlab(SceneObject& slab, Vector3 size, bool walkable);
+
+}  // namespace vork

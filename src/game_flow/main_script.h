@@ -1,0 +1,255 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/advertising.h"
+#include "platform/audio/audio_source.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
+#include "platform/scene/component_type.h"
+#include "platform/scene/object_ref.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/value.h"
+
+namespace vork {
+
+class ThirdPersonMovement;
+
+/// The game-flow controller on "GameData": the state of a run, its per-frame step, the levels,
+/// the HUD, the menus and the shop. Exactly one lives in the game scene; a run ends by reloading
+/// the scene, which makes a fresh one. Other components find it through "GameData" when they
+/// need it and read and write its fields directly.
+///
+/// Labels, panels and controls are scene objects; the user interface is reached through
+/// ui_access.h only.
+class MainScript : public Component {
+  VORK_COMPONENT(MainScript)
+
+ public:
+  // The run and its levels.
+  bool hasStarted = false;        // a difficulty has been chosen; the run clock runs
+  std::int32_t currentLevel = 0;  // the first level is 0; during a break, the coming level
+  bool isFirstTime = true;        // the next spawn is the run's first and uses its rules
+  std::vector<ObjectRef> npcs;    // staff alive in this level, in spawn order
+  std::int32_t dClass = 0;        // staff of each kind in `npcs`, from the last counter refresh
+  std::int32_t scientists = 0;
+  std::int32_t guards = 0;
+  /// The map generator's own list of spawn positions, shared, not copied.
+  std::shared_ptr<std::vector<Vector3>> spawnPositions = std::make_shared<std::vector<Vector3>>();
+  TemplateRef DClassPrefab;      // names begin with "D-C"
+  TemplateRef ScientistPrefab;   // names begin with "sci"
+  TemplateRef vorkGuardPrefab;   // names begin with "vork"
+  bool inTimeOut = false;        // the break between two levels
+  float timerTillNextLevel = 0;  // (s) left in the break
+  float timerTotal = 0;          // (s) game time since the run started
+  float latestTime = 0;          // (s) the run clock when the last level was cleared
+  std::int32_t casualties = 0;   // staff killed in this run
+  std::int32_t difficulty = 0;   // 0 Easy, 1 Normal, 2 Hard
+  bool ShowNpcs = true;          // new staff get their outline from the start
+
+  // The creature.
+  float vorkHp = 100;            // current health
+  float vorkHpTotal = 100;       // maximum health
+  float vorkHpPercentage = 100;  // whole percent of the maximum, from the last refresh
+  bool vorkDead = false;
+  std::int32_t hpRegenerationPerSecond = 1;  // health one regeneration tick adds
+  float hpRegenerationSpeed = 1;             // (ticks / s)
+  float regenerationTimer = 0;               // a tick happens when it reaches 1
+  bool isImmortal = false;
+  float immortalityTimer = 0;  // (s) of invulnerability left
+  float speed = 5;             // (units / s) the creature's walking speed
+
+  // Staff tuning; grows level by level.
+  std::int32_t dClassDmg = 5;
+  std::int32_t scientistDmg = 5;
+  std::int32_t bulletDmg = 2;        // read by each bullet as it hits
+  float guardAim = 10;               // aim error of Site Guards [Limit: >= 1 to grow]
+  float guardRange = 10;             // (units) Site Guards' shooting range
+  float dClassSpeed = 3;             // (units / s)
+  float scientistSpeed = 3;          // (units / s)
+  float guardSpeed = 3;              // (units / s)
+  std::int32_t howManyUpgrades = 3;  // growth picks per level [Limit: 0..8]
+  float timeToDespawn = 2;           // (min) a body stays before it is removed
+  TemplateRef spatter;               // blood a dying member leaves
+
+  // Points and the earned-points feed.
+  std::int32_t points = 0;
+  std::int32_t rewardForDClass = 10;
+  std::int32_t rewardForScientist = 20;
+  std::int32_t rewardForGuard = 30;
+  std::int32_t multiplier = 1;
+  float fadeAllOutTime = 0;  // (s) until the feed fades out
+  ObjectRef pointCounter;
+  ObjectRef recentlyEarnedMain;
+  std::array<ObjectRef, 5> recentlyEarned;  // newest first
+
+  // HUD, break, change log and game over.
+  ObjectRef levelCounter;
+  ObjectRef npcCounter1;
+  ObjectRef npcCounter2;
+  ObjectRef npcCounter3;
+  ObjectRef npcCounter4;
+  ObjectRef counterStuff;
+  ObjectRef hpPanel;
+  ObjectRef hpBar;  // 100 units long, pivot at its centre
+  ObjectRef hpColor;
+  ObjectRef hpText;
+  ObjectRef aboutToDiePanel;
+  ObjectRef pointStuff;
+  ObjectRef timeOutStuff;
+  ObjectRef timeOutTimer;
+  ObjectRef changeLogStuff;
+  ObjectRef changeLog;
+  ObjectRef changeLogLevel;
+  ObjectRef gameOverStuff;
+  ObjectRef gameOverPrompt;
+  ObjectRef gameOverFinal;
+  ObjectRef timeTook;
+  ObjectRef reachedLevelEnd;
+  ObjectRef casualtyEnd;
+  std::array<ObjectRef, 3> topScores;  // records on Easy, Normal, Hard
+  ObjectRef MobileControls;            // parent of the touch joysticks
+
+  // Menus, shop and settings.
+  ObjectRef shopStuff;
+  std::vector<ObjectRef> buyStuff;  // one per shop item; only the count is used
+  std::vector<ObjectRef> buyPriceCounter;
+  std::vector<ObjectRef> buyStatCounter;
+  std::vector<std::int32_t> buyPrices;  // (points) health, regeneration, speed
+  ObjectRef evolveButton;
+  ComponentRef<AudioSource> auds;
+  std::string select = "ui_select";  // clips of the game's sound bank, by name
+  std::string click = "ui_click";
+  ObjectRef menuStuff;
+  std::vector<ObjectRef> menuPrimary;
+  ObjectRef menuSecondary;
+  ObjectRef menu2Stuff;
+  std::vector<ObjectRef> menu2Main;
+  ObjectRef settingsStuff;
+  ObjectRef settingsIcon;
+  ObjectRef creditsStuff;
+  ObjectRef promptMenuQuit;
+  ObjectRef DespawnSlider;
+  ObjectRef VolumeSlider;
+  ObjectRef despawnText;
+  ObjectRef showHpCheck;
+  ObjectRef showPointsCheck;
+  ObjectRef showEnemiesCheck;
+  bool showHp = true;
+  bool showPoints = true;
+  bool showEnemies = true;
+
+  // Adverts and consent.
+  ObjectRef morePointWatch;
+  ObjectRef morePointsClaim;
+  std::string fef1;  // middle parts of the four advert unit identifiers
+  std::string fef2;
+  std::string fef3;
+  std::string fef4;
+  bool initDone = false;  // the advertising service has been initialised
+  // Reward hand-off. The advertising service's reward events may come on its own thread and
+  // only store 1 into ad1 or ad2; these three are read and written as whole atomic words.
+  std::int32_t isAD = 0;
+  std::int32_t ad1 = 0;
+  std::int32_t ad2 = 0;
+
+  static void Describe(TypeBuilder<MainScript>& type);
+
+  // Levels.
+  void SpawnNpcs();
+  void NpcDied(SceneObject* npc);
+  void LevelEnded();
+  void StartNextLevel();
+  void StartNextLevelTrue();
+  void UpgradeEnemies();
+
+  // Points.
+  void PointsUpdate();
+  Routine FadeOutAll();
+
+  // HUD.
+  void UpdateCounters();
+  void UpdateHpBar();
+
+  // Death and records.
+  void VorkDie();
+  void ResurrectVork();
+  void SetRecords();
+
+  // Menus.
+  void StartGame();
+  void PlayEasy();
+  void PlayNormal();
+  void PlayHard();
+  void StartReal();
+  void OpenSettings();
+  void OpenCredits();
+  void OpenMenu();
+  void ClickedSettingsIcon();
+  void ReturnFromSettingsIcon();
+  void OpenPromptQuit();
+  void DisableMenu();
+  void SelectedButton();
+  void ClickedButton();
+  void GiveBonus();
+
+  // Shop.
+  void UpdateShop();
+
+  // Adverts.
+  void AdLeave();
+  void Interstitial_OnAdLoaded();
+  void LoadAdMid();
+  void AdMid();
+  void LoadAdMorePoints();
+  void HandleUserEarnedReward(const AdReward& reward);
+  void MorePointsWatched();
+  void LoadAdRespawn();
+  void HandleUserEarnedReward2(const AdReward& reward);
+
+  // Consent.
+  Routine ShowGDPRConsentDialogAndWait();
+  void ShowTermsOfService();
+  void TermsOfServiceDialogClosed();
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  /// Applies the difficulty (0 Easy, 1 Normal, 2 Hard) and starts the run.
+  void Play(std::int32_t chosen);
+  void SettleConsent();
+  void InitialiseAdvertising();
+  void RestoreSettings();
+  void TakeSpawnPositions();
+  void CountDownBreak(float dt);
+  void Regenerate(float dt);
+  void CountDownFeed(float dt);
+  void CountDownInvulnerability(float dt);
+  void HandOffRewards();
+  Vector3 FirstLevelPosition();
+  Vector3 AnyPosition();
+  void SpawnOne(bool first_level);
+  void PlaySound(const std::string& clip_name);
+  /// The creature's controller on the parent of "T-Pose", or null (logged) when missing.
+  ThirdPersonMovement* Creature();
+  void OpenJoysticks();
+  void CloseJoysticks();
+
+  std::int32_t pointAdWatched = 0;        // level from which the more-points offer returns
+  std::int32_t pointAdShown = 0;          // the offer stands while at most 2
+  std::int32_t resurrectedAdWatched = 0;  // revivals in this run
+  std::int32_t sinceResurrectAd = 0;      // 1 after a revival, lowered at each level end
+  InterstitialAdPtr interstitial;         // the leaving advert
+  InterstitialAdPtr interstitial2;        // the between-levels advert
+  RewardedAdPtr rewarded;                 // the more-points advert
+  RewardedAdPtr rewarded2;                // the revival advert
+  std::string ADS_PERSONALIZATION_CONSENT = "Ads";  // the consent dialog's only section
+};
+
+}  // namespace vork
