@@ -145,9 +145,9 @@ void PlaceInnerWalls(GenMap& gen, const PositionSet& walls, PiecePlacer& placer)
   }
 }
 
-// The objects that carry the pieces' wall colliders. Each part's mesh collider is made from its
-// PieceShape box, and until the parts carry a MeshCollider the boxes stand for it; once they do,
-// this looks for MeshCollider instead.
+// The objects that carry the pieces' wall colliders: every part of a piece is dressed with a box
+// collider made from its PieceShape box (content/facility/piece_dressing), so the PieceShape
+// carriers are the wall colliders, with or without the dressing (the tests build bare pieces).
 std::vector<SceneObject*> WallColliderCarriers(const SceneObject& blocks) {
   std::vector<SceneObject*> carriers;
   for (PieceShape* shape : blocks.GetComponentsInChildren<PieceShape>()) {
