@@ -5,6 +5,10 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 
 namespace vork {
 namespace {
@@ -25,9 +29,27 @@ constexpr ViewBox kBoxes[] = {
     {"ViewBoxBlue", {0, 1, 3.5f}, {2, 2, 1}, 0, {0.2f, 0.35f, 0.85f, 1}},
 };
 
+// A title and a badge over the view, so the user interface's drawing can be seen and checked:
+// both sit at the bottom-left-anchored boxes below, in pixels of a 1280×720 screen.
+void AddTestPanel(Scene& scene) {
+  SceneObject& canvas = scene.CreateObject("ViewCanvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& title = scene.CreateObject("ViewTitle", &canvas);
+  RectOf(title).Place({0, 0}, {0, 0}, {40, 560}, {420, 120});
+  Label& label = title.AddComponent<Label>();
+  label.text = "VORK";
+  label.fontSize = 96;
+  label.alignment = TextAnchor::kMiddleCenter;
+  label.color = Color::White();
+  SceneObject& badge = scene.CreateObject("ViewBadge", &canvas);
+  RectOf(badge).Place({0, 0}, {0, 0}, {1080, 40}, {160, 160});
+  badge.AddComponent<UiImage>().color = Color::White();
+}
+
 }  // namespace
 
 void BuildTestView(Scene& scene) {
+  AddTestPanel(scene);
   SceneObject& camera = scene.CreateObject("ViewCamera");
   camera.SetPosition({0, 4, -8});
   camera.SetRotation(Quaternion::LookRotation(Vector3(0, 1, 1) - camera.position()));
