@@ -40,26 +40,24 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject& Scene::Spawn(const Template& source, Vector3 position, Quaternion rotation,
                           SceneObject* parent) {
-  const std::size_t first_component = components_.size();
-  ++spawning_;
-  SceneObject& root = CreateObject(source.name() + "(Clone)", parent);
-  source.Build(root);
-  root.SetPositionAndRotation(position, rotation);
-  --spawning_;
-  if (built_ && spawning_ == 0) {
-    for (std::size_t i = first_component; i < components_.size(); ++i) {
-      if (components_[i]->object().ActiveInHierarchy()) RunCreated(*components_[i]);
-    }
-  }
-  return root;
+  return SpawnPlaced(source, parent, [&](SceneObject& root) {
+    root.SetPositionAndRotation(position, rotation);
+  });
 }
 
 SceneObject& Scene::Spawn(const Template& source, SceneObject* parent) {
+  return SpawnPlaced(source, parent, [](SceneObject&) {});
+}
+
+SceneObject& Scene::SpawnPlaced(const Template& source, SceneObject* parent,
+                                const std::function<void(SceneObject&)>& place) {
   const std::size_t first_component = components_.size();
   ++spawning_;
   SceneObject& root = CreateObject(source.name() + "(Clone)", parent);
   source.Build(root);
+  place(root);
   --spawning_;
+  // The copy's creation steps run now, inside the spawn call, once the whole tree is there.
   if (built_ && spawning_ == 0) {
     for (std::size_t i = first_component; i < components_.size(); ++i) {
       if (components_[i]->object().ActiveInHierarchy()) RunCreated(*components_[i]);

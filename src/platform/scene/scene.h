@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,8 @@ class Scene {
   friend class SceneObject;
   friend class Component;
 
+  SceneObject& SpawnPlaced(const Template& source, SceneObject* parent,
+                           const std::function<void(SceneObject&)>& place);
   void Register(Component& component);
   void RunCreated(Component& component);
   void CreateTree(SceneObject& root);
