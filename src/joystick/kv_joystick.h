@@ -12,6 +12,11 @@ class kv_Joystick : public Component {
   VORK_COMPONENT(kv_Joystick)
 
  public:
+  // Read by the creature every frame: the stick's offset from the centre divided by 150,
+  // sideways and up.
+  float amountH = 0;
+  float amountV = 0;
+
   static void Describe(TypeBuilder<kv_Joystick>& type);
 
   /// Lets the stick take touches again.

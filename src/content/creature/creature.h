@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/vector3.h"
+#include "platform/scene/layers.h"
+
+namespace vork {
+
+class Scene;
+class SceneObject;
+
+/// The creature's own collision layer ("Creature"): its capsule and hit boxes. The camera's wall
+/// check leaves it out, so the creature never pushes its own camera in. Staff sight lines and
+/// range checks must include it.
+constexpr int kCreatureLayer = 12;
+constexpr std::uint32_t kCreatureLayerMask = std::uint32_t{1} << kCreatureLayer;
+
+/// Where the creature waits at the start: open floor in its containment chamber.
+constexpr Vector3 kCreatureStart = {26, 0.2f, 17.5f};
+
+/// Where the creature's points of reference sit, in the root's space (+z ahead, +x right).
+struct CreaturePoints {
+  Vector3 attackPosCheck = {0, 0.3f, 3.6f};  ///< centre of the bite zone, under the jaws
+  Vector3 leftAttack = {-1.6f, 0.3f, 3.6f};  ///< victims nearer this than the middle are "left"
+  Vector3 rightAttack = {1.6f, 0.3f, 3.6f};  ///< and nearer this, "right"
+  Vector3 middleAttack = {0, 0.3f, 3.6f};
+  Vector3 breakPoint = {0, 1.2f, 2.6f};  ///< walls are looked for and blown apart around it
+  float attackRadius = 1.7f;             ///< (world units) of the bite zone
+  float attackCoolDown = 0.8f;           ///< (s) from one bite to the next
+};
+
+/// The root's children in order. The break point must stay the eighth child: the creature's
+/// attack and the wall breakers find it by that place.
+enum CreatureChild : int {
+  kModelChild = 0,  // "T-Pose"
+  kAttackPosCheckChild,
+  kLeftAttackChild,
+  kRightAttackChild,
+  kMiddleAttackChild,
+  kBodyHitBoxChild,
+  kTailHitBoxChild,
+  kBreakPointChild,
+};
+
+/// Builds the creature: the root "Vork" with its mover (a capsule 2.5 units tall), animator,
+/// audio source and controller, the model "T-Pose" with the bones, the bite points, two hit
+/// boxes and the break point. Every collider carries the tag "VorkTesk" and the creature's
+/// layer. Returns the root.
+SceneObject& BuildCreature(Scene& scene);
+
+/// The game's camera "Main Camera": a Camera, the AudioListener and an OrbitRig that circles
+/// `creature` and looks at its head. The controller's `cam` is set to it. Returns the camera.
+SceneObject& BuildCreatureCamera(Scene& scene, SceneObject& creature);
+
+/// The facility's lights: a dim directional fill and short-range point lights along the
+/// service ring, the two cross corridors and in the containment chamber.
+void BuildFacilityLights(Scene& scene);
+
+}  // namespace vork
