@@ -136,7 +136,8 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 float WrapDegrees(float degrees) {
   float wrapped = std::fmod(degrees, 360.0f);  // exact, same sign as `degrees`
   if (wrapped < 0) wrapped += 360.0f;          // may round up to 360 for tiny negatives
-  return wrapped >= 360.0f ? 0.0f : wrapped;
+  // -0 is 0 too, and must read back as "0", not "-0".
+  return wrapped >= 360.0f || wrapped == 0 ? 0.0f : wrapped;
 }
 
 }  // namespace vork

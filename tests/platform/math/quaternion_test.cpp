@@ -253,9 +253,12 @@ TEST(WrapDegreesTest, WrapsIntoZeroToThreeSixty) {
                                          {-370, 350},
                                          {359.5f, 359.5f},
                                          {-1e-7f, 0},
-                                         {-1e-3f, 359.999f}}) {
+                                         {-1e-3f, 359.999f},
+                                         {-0.0f, 0},
+                                         {-720, 0}}) {
     float wrapped = WrapDegrees(c.input);
     EXPECT_NEAR(wrapped, c.expected, 1e-4) << c.input;
+    EXPECT_FALSE(std::signbit(wrapped)) << c.input << " reads back as -0";
     EXPECT_GE(wrapped, 0.0f);
     EXPECT_LT(wrapped, 360.0f) << c.input;
   }
