@@ -68,6 +68,21 @@ void FeedMouseAsTouch(const SDL_Event& event, int height, Input& input) {
                   event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::kBegan : TouchPhase::kEnded);
 }
 
+// The mouse as the user interface's pointer: where it is and whether its left button is held.
+// Mouse events that SDL makes up from touches are left out; the fingers come on their own.
+void FeedMouse(const SDL_Event& event, int height, Input& input) {
+  if (event.type == SDL_MOUSEMOTION) {
+    if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+    input.FeedMouse(static_cast<float>(event.motion.x), static_cast<float>(height - event.motion.y),
+                    (event.motion.state & SDL_BUTTON_LMASK) != 0);
+    return;
+  }
+  if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return;
+  if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+  input.FeedMouse(static_cast<float>(event.button.x), static_cast<float>(height - event.button.y),
+                  event.type == SDL_MOUSEBUTTONDOWN);
+}
+
 // Fingers on a real touch screen, in the window's pixels from the bottom-left corner.
 void FeedFinger(const SDL_Event& event, int width, int height, Input& input) {
   TouchPhase phase = TouchPhase::kMoved;
@@ -105,7 +120,11 @@ class SdlWindow : public Window {
           input.FeedKey(name, event.type == SDL_KEYDOWN);
         }
       }
-      if (mouse_as_touch_) FeedMouseAsTouch(event, height, input);
+      if (mouse_as_touch_) {
+        FeedMouseAsTouch(event, height, input);
+      } else {
+        FeedMouse(event, height, input);
+      }
       if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
           event.type == SDL_FINGERUP) {
         FeedFinger(event, width, height, input);
