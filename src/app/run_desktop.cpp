@@ -29,13 +29,6 @@ void Pace(const Engine& engine, Clock::time_point frame_start) {
   if (spent < frame) std::this_thread::sleep_for(frame - spent);
 }
 
-Result<std::vector<ScriptCommand>> ReadScript(const std::string& path) {
-  if (path == "-") return ParseScript(std::cin);
-  std::ifstream file(path);
-  if (!file) return Result<std::vector<ScriptCommand>>::Fail("cannot read script " + path);
-  return ParseScript(file);
-}
-
 void Draw(Window& window, Engine& engine) {
   int width = 0, height = 0;
   window.DrawableSize(width, height);
@@ -50,7 +43,7 @@ void ShowSceneName(Window& window, Engine& engine, std::string& shown) {
 
 // The script's lines run inside the window: each frame it asks for is drawn and shown.
 int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine& engine,
-              double dt) {
+              Audio& audio, double dt) {
   engine.scenes().SetWaitForBackgroundLoads(true);
   bool open = true;
   std::string title;
@@ -61,7 +54,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine
     // A closed window ends nothing: the script still decides when the run is over.
     if (open) open = window.PumpEvents(engine.input());
     engine.Frame(dt);
-    if (Audio* audio = Audio::Of(engine)) audio->Update();
+    audio.Update();
     ShowSceneName(window, engine, title);
     Draw(window, engine);
     window.Present();
@@ -74,7 +67,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine
   return runner.Run(commands);
 }
 
-int RunLoop(const Options& options, Window& window, Engine& engine) {
+int RunLoop(const Options& options, Window& window, Engine& engine, Audio& audio) {
   const int last_frame = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
   int frame = 0;
   std::string title;
@@ -82,7 +75,7 @@ int RunLoop(const Options& options, Window& window, Engine& engine) {
   while (window.PumpEvents(engine.input())) {
     const Clock::time_point now = Clock::now();
     engine.Frame(std::chrono::duration<double>(now - last).count());
-    if (Audio* audio = Audio::Of(engine)) audio->Update();
+    audio.Update();
     last = now;
     ShowSceneName(window, engine, title);
     Draw(window, engine);
@@ -105,7 +98,7 @@ int RunDesktop(const Options& options) {
   // A script is checked whole before the window opens, so a bad line changes nothing.
   std::vector<ScriptCommand> commands;
   if (!options.script.empty()) {
-    auto read = ReadScript(options.script);
+    auto read = ReadScriptFile(options.script);
     if (!read) {
       std::cerr << "vork: " << read.error() << "\n";
       return 2;
@@ -131,8 +124,9 @@ int RunDesktop(const Options& options) {
   UiOverlay ui(*engine);
   window.value()->renderer().SetOverlayPainter(
       [&ui](Overlay2D& overlay, int width, int height) { ui.Paint(overlay, width, height); });
-  if (!options.script.empty()) return RunScript(commands, *window.value(), *engine, options.dt);
-  return RunLoop(options, *window.value(), *engine);
+  if (!options.script.empty())
+    return RunScript(commands, *window.value(), *engine, audio, options.dt);
+  return RunLoop(options, *window.value(), *engine, audio);
 }
 
 }  // namespace vork

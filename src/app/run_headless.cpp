@@ -1,4 +1,3 @@
-#include <fstream>
 #include <iostream>
 
 #include "app/game_runs.h"
@@ -10,20 +9,10 @@
 #include "platform/ui/ui_script_hooks.h"
 
 namespace vork {
-namespace {
-
-Result<std::vector<ScriptCommand>> ReadScript(const std::string& path) {
-  if (path == "-") return ParseScript(std::cin);
-  std::ifstream file(path);
-  if (!file) return Result<std::vector<ScriptCommand>>::Fail("cannot read script " + path);
-  return ParseScript(file);
-}
-
-}  // namespace
 
 int RunHeadless(const Options& options) {
   // The whole script is checked before the game starts, so a bad line changes nothing.
-  auto commands = ReadScript(options.script);
+  auto commands = ReadScriptFile(options.script);
   if (!commands) {
     std::cerr << "vork: " << commands.error() << "\n";
     return 2;

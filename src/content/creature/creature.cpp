@@ -5,7 +5,6 @@
 #include "content/creature/creature_animation.h"
 #include "content/creature/creature_model.h"
 #include "content/layers.h"
-#include "content/sounds/sound_bank.h"
 #include "creature/third_person_movement.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_listener.h"
@@ -15,14 +14,6 @@
 #include "platform/render/camera.h"
 #include "platform/rig/orbit_rig.h"
 #include "platform/scene/scene.h"
-
-// The controller gains its fields one part of the game at a time. Each value set through this
-// reaches the controller once it has a public field of that name that takes it, and is left
-// out until then, so the creature builds whichever fields exist today.
-#define VORK_SET_IF_PRESENT(target, field, value)                       \
-  [&](auto& held) {                                                     \
-    if constexpr (requires { held.field = value; }) held.field = value; \
-  }(target)
 
 namespace vork {
 namespace {
@@ -74,42 +65,15 @@ void BuildChildren(SceneObject& root, const CreaturePoints& points) {
   assert(root.child(kBreakPointChild)->name() == "BreakPoint");
 }
 
-void SetUpController(ThirdPersonMovement& movement, SceneObject& root,
-                     const CreaturePoints& points) {
-  CharacterMover* mover = root.GetComponent<CharacterMover>();
-  Animator* animator = root.GetComponent<Animator>();
-  AudioSource* audio = root.GetComponent<AudioSource>();
-  SceneObject* neck_bone = root.FindChild(creature_bones::kBone11);
-  SceneObject* bite_centre = root.child(kAttackPosCheckChild);
-  SceneObject* left = root.child(kLeftAttackChild);
-  SceneObject* right = root.child(kRightAttackChild);
-  SceneObject* middle = root.child(kMiddleAttackChild);
-  const SoundBank& sounds = GameSounds();
-  const std::int32_t door_mask = std::int32_t{1} << kDoorLayer;
-  const std::int32_t wall_mask = std::int32_t{1} << kBreakableWallLayer;
-  const std::int32_t breakable_door_mask = std::int32_t{1} << kBreakableDoorLayer;
-  const float walking_speed = 5;  // (units / s) what the game flow gives it at every run
-  const float turn_smoothing = 10;
-
-  VORK_SET_IF_PRESENT(movement, controller, mover);
-  VORK_SET_IF_PRESENT(movement, anim, animator);
-  VORK_SET_IF_PRESENT(movement, bone11, neck_bone);
-  VORK_SET_IF_PRESENT(movement, speed, walking_speed);
-  VORK_SET_IF_PRESENT(movement, turnSmoothTime, turn_smoothing);
-  VORK_SET_IF_PRESENT(movement, AttackPosCheck, bite_centre);
-  VORK_SET_IF_PRESENT(movement, LAttackPos, left);
-  VORK_SET_IF_PRESENT(movement, RAttackPos, right);
-  VORK_SET_IF_PRESENT(movement, MAttackPos, middle);
-  VORK_SET_IF_PRESENT(movement, AttackRadius, points.attackRadius);
-  VORK_SET_IF_PRESENT(movement, AttackCoolDown, points.attackCoolDown);
-  VORK_SET_IF_PRESENT(movement, auds, audio);
-  VORK_SET_IF_PRESENT(movement, bite, sounds.bite);
-  VORK_SET_IF_PRESENT(movement, hitEnemy, sounds.creature_hit);
-  VORK_SET_IF_PRESENT(movement, wallDestroy, sounds.wall_crash);
-  VORK_SET_IF_PRESENT(movement, wallCrumble, sounds.wall_crumble);
-  VORK_SET_IF_PRESENT(movement, whatIsDoor, door_mask);
-  VORK_SET_IF_PRESENT(movement, whatIsDWall, wall_mask);
-  VORK_SET_IF_PRESENT(movement, whatIsDDoor, breakable_door_mask);
+// The controller's scene values for walking. The attack's own (the bite points among the root's
+// children, CreaturePoints' radius and cooldown, its sounds and layer masks) join them with the
+// attack.
+void SetUpController(ThirdPersonMovement& movement, SceneObject& root) {
+  movement.controller = root.GetComponent<CharacterMover>();
+  movement.anim = root.GetComponent<Animator>();
+  movement.bone11 = root.FindChild(creature_bones::kBone11);
+  movement.speed = 5;  // (units / s) what the game flow gives it at every run
+  movement.turnSmoothTime = 10;
 }
 
 }  // namespace
@@ -127,7 +91,7 @@ SceneObject& BuildCreature(Scene& scene) {
   ThirdPersonMovement& movement = root.AddComponent<ThirdPersonMovement>();
   BuildChildren(root, points);
   TagAsCreature(root);
-  SetUpController(movement, root, points);
+  SetUpController(movement, root);
   return root;
 }
 
@@ -144,13 +108,8 @@ SceneObject& BuildCreatureCamera(Scene& scene, SceneObject& creature) {
   // Low enough to stay under the 5-unit ceiling in the corridors; high looks down from above.
   rig.orbits = {Orbit{1.2f, 6}, Orbit{3.2f, 8}, Orbit{4.5f, 5}};
   rig.wallMask = kDefaultRaycastLayers & ~kCreatureLayerMask;
-  if (auto* movement = creature.GetComponent<ThirdPersonMovement>()) {
-    SceneObject* camera_object = &camera;
-    VORK_SET_IF_PRESENT(*movement, cam, camera_object);
-  }
+  if (auto* movement = creature.GetComponent<ThirdPersonMovement>()) movement->cam = &camera;
   return camera;
 }
 
 }  // namespace vork
-
-#undef VORK_SET_IF_PRESENT

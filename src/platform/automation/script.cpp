@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <set>
 
 namespace vork {
@@ -152,6 +154,13 @@ Result<std::vector<ScriptCommand>> ParseScript(std::istream& in) {
     commands.push_back({number, Trim(written), std::move(tokens.value())});
   }
   return Result<std::vector<ScriptCommand>>::Ok(std::move(commands));
+}
+
+Result<std::vector<ScriptCommand>> ReadScriptFile(const std::string& path) {
+  if (path == "-") return ParseScript(std::cin);
+  std::ifstream file(path);
+  if (!file) return Result<std::vector<ScriptCommand>>::Fail("cannot read script " + path);
+  return ParseScript(file);
 }
 
 }  // namespace vork

@@ -26,6 +26,9 @@ struct ScriptCommand {
 /// where numbers belong) before anything runs; the first bad line is the error, naming it.
 Result<std::vector<ScriptCommand>> ParseScript(std::istream& in);
 
+/// ParseScript of the file at `path`, or of standard input for "-".
+Result<std::vector<ScriptCommand>> ReadScriptFile(const std::string& path);
+
 /// Splits one line into tokens: whitespace separates, double quotes group (\" and \\ escape
 /// inside them), '#' outside quotes starts a comment. An unclosed quote is an error.
 Result<std::vector<ScriptToken>> TokenizeLine(const std::string& line);
