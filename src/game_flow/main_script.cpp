@@ -134,6 +134,7 @@ void DescribeOperations(TypeBuilder<MainScript>& type) {
       .Operation("StartNextLevel", &MainScript::StartNextLevel)
       .Operation("StartNextLevelTrue", &MainScript::StartNextLevelTrue)
       .Operation("UpgradeEnemies", &MainScript::UpgradeEnemies)
+      .Operation("GetKills", &MainScript::GetKills)
       .Operation("PointsUpdate", &MainScript::PointsUpdate)
       .Operation("FadeOutAll", &MainScript::FadeOutAll)
       .Operation("UpdateCounters", &MainScript::UpdateCounters)

@@ -168,6 +168,8 @@ class MainScript : public Component {
   void UpgradeEnemies();
 
   // Points.
+  /// The creature's bite hands over the staff members one blow killed, in order.
+  void GetKills(std::vector<ObjectRef> onesKilled);
   void PointsUpdate();
   Routine FadeOutAll();
 

@@ -11,6 +11,9 @@ constexpr int kFadeSteps = 10;
 
 }  // namespace
 
+// Counting kills and their feed lines come with the points.
+void MainScript::GetKills(std::vector<ObjectRef>) {}
+
 void MainScript::PointsUpdate() {
   SetText(pointCounter, std::to_string(points) + " Points");
 }

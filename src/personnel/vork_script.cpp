@@ -61,7 +61,8 @@ void VorkScript::Describe(TypeBuilder<VorkScript>& type) {
       .Field("timeToDespawn", &VorkScript::timeToDespawn)
       .Field("GoToP", &VorkScript::GoToP)
       .Operation("SetRigidBodyState", &VorkScript::SetRigidBodyState)
-      .Operation("SetColliderState", &VorkScript::SetColliderState);
+      .Operation("SetColliderState", &VorkScript::SetColliderState)
+      .Operation("Die", &VorkScript::Die);
 }
 
 // A member built without some part (a bare stand-in in a test of the game flow) simply goes
@@ -123,5 +124,8 @@ void VorkScript::SetColliderState(bool state) {
     collider->SetEnabled(state);
   }
 }
+
+// Death and the ragdoll come with the staff's behaviour.
+void VorkScript::Die() {}
 
 }  // namespace vork

@@ -74,6 +74,8 @@ class VorkScript : public Component {
   void SetRigidBodyState(bool state);
   /// Switches every collider of the member's body on or off, the hit box among them.
   void SetColliderState(bool state);
+  /// The member is killed by the creature's bite.
+  void Die();
 
  protected:
   void Created() override;
