@@ -29,10 +29,7 @@ void Collider::OnDestroy() {
 }
 
 void Collider::Resync() {
-  if (!world_ || !slot_) return;
-  ++world_->stamp;
-  world_->PollCollider(*slot_, false);
-  world_->FlushBodies();
+  if (world_ && slot_) world_->ResyncCollider(*slot_);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -85,10 +85,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
       pending_velocity_change_ += force;
       break;
   }
-  if (slot_ && !slot_->pushed) {
-    slot_->pushed = true;
-    world_->pushed.push_back(slot_);
-  }
+  if (slot_) world_->NotePush(*slot_);
 }
 
 void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, float upwards,

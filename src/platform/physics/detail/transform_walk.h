@@ -52,6 +52,11 @@ inline Xform Compose(const SceneObject& object, const SceneObject* stop = nullpt
   return result;
 }
 
+/// The position and rotation of a scene transform, as a Bullet transform.
+inline btTransform PoseOf(const Xform& x) {
+  return btTransform(x.q, x.p);
+}
+
 /// Bit-for-bit equality, so that an untouched transform never counts as moved.
 inline bool Same(const btVector3& a, const btVector3& b) {
   return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();

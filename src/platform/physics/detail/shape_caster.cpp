@@ -1,7 +1,8 @@
-// Sweeping and overlap tests of a whole convex shape (the mover's capsule, a moved bullet)
-// against the colliders of the scene. Balls use the exact ray tests; other shapes use Bullet's
-// GJK on each collider's part near the motion, in a frame centred on the moving shape, so that
-// a huge floor or wall costs no precision.
+// Balls use the exact ray tests; other shapes use Bullet's GJK on each collider's part near the
+// motion, in a frame centred on the moving shape, so that a huge floor or wall costs no
+// precision.
+
+#include "platform/physics/detail/shape_caster.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
@@ -12,8 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "platform/physics/detail/world_traverse.h"
 
 namespace vork::physics_detail {
 namespace {
@@ -139,63 +138,82 @@ void WithMovingShape(const Geometry& g, Fn&& fn) {
   }
 }
 
+// One piece of a sweep: the moving shape from `start` along the unit `direction` for `length`,
+// within the world box lo..hi.
+struct SweepPiece {
+  const Geometry& moving;
+  const btQuaternion& rotation;
+  btVector3 start, direction;
+  btScalar length;
+  btVector3 lo, hi;
+};
+
+// The first contact of the piece with the collider (seen at `view`); no slot when none.
+ShapeHit CastPiece(ColliderSlot& c, const ShapeView& view, const SweepPiece& piece,
+                   btVoronoiSimplexSolver& simplex) {
+  ShapeHit best;
+  best.t = piece.length + 1;
+  const Geometry& moving = piece.moving;
+  if (moving.kind == ShapeKind::kSphere) {
+    CastHit hit;
+    if (!BallTouches(*view.geom, view.xf, piece.start, moving.radius) &&
+        CastBall(*view.geom, view.xf, piece.start, piece.direction, piece.length, moving.radius,
+                 hit)) {
+      best = {&c, hit.t, hit.point, hit.normal};
+    }
+    return best;
+  }
+  const btVector3 motion = piece.direction * piece.length;
+  WithMovingShape(moving, [&](const btConvexShape& shape) {
+    ForEachPiece(*view.geom, view.xf, piece.start, piece.lo, piece.hi,
+                 [&](const btConvexShape& other, const btTransform& other_xf) {
+                   btGjkConvexCast cast(&shape, &other, &simplex);
+                   btConvexCast::CastResult result;
+                   const btTransform a0(piece.rotation, btVector3(0, 0, 0));
+                   const btTransform a1(piece.rotation, motion);
+                   if (!cast.calcTimeOfImpact(a0, a1, other_xf, other_xf, result)) return;
+                   const btScalar t = result.m_fraction * piece.length;
+                   if (t >= best.t) return;
+                   btVector3 normal = result.m_normal;
+                   if (normal.length2() < btScalar(1e-12)) normal = -piece.direction;
+                   normal.normalize();
+                   if (normal.dot(piece.direction) > 0) normal = -normal;
+                   best = {&c, t, result.m_hitPoint + piece.start, normal};
+                 });
+  });
+  return best;
+}
+
 }  // namespace
 
-void WorldState::CastShape(const Geometry& moving, const btQuaternion& rotation,
-                           const btVector3& from, const btVector3& delta, std::uint32_t mask,
-                           const std::function<bool(ColliderSlot&)>& accept, bool nearest_only,
-                           std::vector<ShapeHit>& hits) {
+void ShapeCaster::Cast(const Geometry& moving, const btQuaternion& rotation, const btVector3& from,
+                       const btVector3& delta, std::uint32_t mask, const ColliderFilter& accept,
+                       bool nearest_only, std::vector<ShapeHit>& hits) {
   const btScalar length = delta.length();
   if (length < btScalar(1e-7) || moving.kind == ShapeKind::kMesh) return;
   const btVector3 direction = delta / length;
   const std::size_t first = hits.size();
   btVoronoiSimplexSolver simplex;
   for (btScalar done = 0; done < length; done += kChunk) {
-    const btScalar piece = std::min(kChunk, length - done);
-    const btVector3 start = from + direction * done;
-    const btVector3 motion = direction * piece;
-    btVector3 lo, hi, lo2, hi2;
-    WorldBox(moving, btTransform(rotation, start), lo, hi);
-    WorldBox(moving, btTransform(rotation, start + motion), lo2, hi2);
-    lo.setMin(lo2);
-    hi.setMax(hi2);
+    SweepPiece piece{
+        moving, rotation, from + direction * done, direction, std::min(kChunk, length - done),
+        {},     {}};
+    btVector3 lo2, hi2;
+    WorldBox(moving, btTransform(rotation, piece.start), piece.lo, piece.hi);
+    WorldBox(moving, btTransform(rotation, piece.start + direction * piece.length), lo2, hi2);
+    piece.lo.setMin(lo2);
+    piece.hi.setMax(hi2);
     const btVector3 pad(0.05f, 0.05f, 0.05f);
-    lo -= pad;
-    hi += pad;
-    ForEachInBox(lo, hi, mask, [&](ColliderSlot& c) {
+    piece.lo -= pad;
+    piece.hi += pad;
+    scan_.ForEachInBox(piece.lo, piece.hi, mask, [&](ColliderSlot& c) {
       if (!accept(c)) return false;
       for (std::size_t i = first; i < hits.size(); ++i) {
         if (hits[i].slot == &c) return false;  // met in an earlier piece of the motion
       }
       ShapeView view;
-      if (!View(c, mask, view)) return false;
-      ShapeHit best;
-      best.t = piece + 1;
-      if (moving.kind == ShapeKind::kSphere) {
-        CastHit hit;
-        if (!BallTouches(*view.geom, view.xf, start, moving.radius) &&
-            CastBall(*view.geom, view.xf, start, direction, piece, moving.radius, hit)) {
-          best = {&c, hit.t, hit.point, hit.normal};
-        }
-      } else {
-        WithMovingShape(moving, [&](const btConvexShape& shape) {
-          ForEachPiece(*view.geom, view.xf, start, lo, hi,
-                       [&](const btConvexShape& other, const btTransform& other_xf) {
-                         btGjkConvexCast cast(&shape, &other, &simplex);
-                         btConvexCast::CastResult result;
-                         const btTransform a0(rotation, btVector3(0, 0, 0));
-                         const btTransform a1(rotation, motion);
-                         if (!cast.calcTimeOfImpact(a0, a1, other_xf, other_xf, result)) return;
-                         const btScalar t = result.m_fraction * piece;
-                         if (t >= best.t) return;
-                         btVector3 normal = result.m_normal;
-                         if (normal.length2() < btScalar(1e-12)) normal = -direction;
-                         normal.normalize();
-                         if (normal.dot(direction) > 0) normal = -normal;
-                         best = {&c, t, result.m_hitPoint + start, normal};
-                       });
-        });
-      }
+      if (!scan_.View(c, mask, view)) return false;
+      ShapeHit best = CastPiece(c, view, piece, simplex);
       if (best.slot) {
         best.t += done;
         hits.push_back(best);
@@ -211,10 +229,9 @@ void WorldState::CastShape(const Geometry& moving, const btQuaternion& rotation,
   if (nearest_only && hits.size() > first + 1) hits.resize(first + 1);
 }
 
-WorldState::ShapeHit WorldState::DeepestOverlap(const Geometry& moving,
-                                                const btQuaternion& rotation,
-                                                const btVector3& centre, std::uint32_t mask,
-                                                const std::function<bool(ColliderSlot&)>& accept) {
+ShapeHit ShapeCaster::DeepestOverlap(const Geometry& moving, const btQuaternion& rotation,
+                                     const btVector3& centre, std::uint32_t mask,
+                                     const ColliderFilter& accept) {
   ShapeHit deepest;
   deepest.t = 0;
   if (moving.kind == ShapeKind::kMesh) return deepest;
@@ -226,10 +243,10 @@ WorldState::ShapeHit WorldState::DeepestOverlap(const Geometry& moving,
   btVoronoiSimplexSolver simplex;
   btGjkEpaPenetrationDepthSolver epa;
   WithMovingShape(moving, [&](const btConvexShape& shape) {
-    ForEachInBox(lo, hi, mask, [&](ColliderSlot& c) {
+    scan_.ForEachInBox(lo, hi, mask, [&](ColliderSlot& c) {
       if (!accept(c)) return false;
       ShapeView view;
-      if (!View(c, mask, view)) return false;
+      if (!scan_.View(c, mask, view)) return false;
       ForEachPiece(*view.geom, view.xf, centre, lo, hi,
                    [&](const btConvexShape& other, const btTransform& other_xf) {
                      btGjkPairDetector gjk(&shape, &other, &simplex, &epa);

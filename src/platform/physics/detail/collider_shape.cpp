@@ -1,8 +1,9 @@
+#include "platform/physics/detail/collider_shape.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/mesh/mesh.h"
-#include "platform/physics/detail/world_state.h"
 
 namespace vork::physics_detail {
 namespace {

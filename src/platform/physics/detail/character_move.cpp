@@ -1,9 +1,17 @@
+#include "platform/physics/detail/character_move.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/error_log.h"
-#include "platform/physics/detail/world_state.h"
-#include "platform/scene/scene.h"
+#include "platform/physics/detail/body_sync.h"
+#include "platform/physics/detail/collider_sync.h"
+#include "platform/physics/detail/component_links.h"
+#include "platform/physics/detail/layer_matrix.h"
+#include "platform/physics/detail/queries.h"
+#include "platform/physics/detail/scene_sync.h"
+#include "platform/physics/detail/shape_caster.h"
+#include "platform/scene/scene_object.h"
 
 namespace vork::physics_detail {
 namespace {
@@ -40,8 +48,10 @@ btVector3 Slide(const btVector3& v, const btVector3& n, const btVector3* previou
 
 class Mover {
  public:
-  Mover(WorldState& state, CharacterMover& mover, ColliderSlot& self)
-      : state_(state),
+  Mover(ShapeCaster& caster, Queries& queries, const LayerMatrix& layers, CharacterMover& mover,
+        ColliderSlot& self)
+      : caster_(caster),
+        queries_(queries),
         mover_(mover),
         self_(self),
         root_(mover.object()),
@@ -49,7 +59,7 @@ class Mover {
         half_height_(self.geom.half_height),
         skin_(std::max(mover.skinWidth, 0.0001f)),
         cos_slope_(std::cos(std::clamp(mover.slopeLimit, 0.0f, 90.0f) * kDegrees)),
-        mask_(state.FilterMask(LayerBit(self.layer))) {
+        mask_(layers.FilterMask(LayerBit(self.layer))) {
     // What the mover stands against: solid colliders outside its own object tree.
     accept_ = [this](ColliderSlot& c) {
       if (&c == &self_ || c.trigger) return false;
@@ -128,10 +138,9 @@ class Mover {
     const btVector3 direction = delta / length;
     btScalar advance = length;
     cast_.clear();
-    state_.CastShape(self_.geom, btQuaternion::getIdentity(), from, delta, mask_, accept_, true,
-                     cast_);
+    caster_.Cast(self_.geom, btQuaternion::getIdentity(), from, delta, mask_, accept_, true, cast_);
     if (!cast_.empty()) {
-      const WorldState::ShapeHit& hit = cast_.front();
+      const ShapeHit& hit = cast_.front();
       const btScalar facing = std::max(-direction.dot(hit.normal), btScalar(0.1));
       advance = std::max(btScalar(0), hit.t - skin_ / facing);
       touch.collider = hit.slot;
@@ -147,8 +156,8 @@ class Mover {
   void Guard(const btVector3& from, const btVector3& direction, btScalar& advance, Touch& touch) {
     const btScalar support = radius_ + half_height_ * std::abs(direction.y());
     ColliderSlot* hit_slot = nullptr;
-    std::optional<RaycastHit> ray = state_.RaycastFiltered(
-        from, direction, advance + support + skin_, mask_, &accept_, &hit_slot);
+    std::optional<RaycastHit> ray =
+        queries_.Raycast(from, direction, advance + support + skin_, mask_, &accept_, &hit_slot);
     if (!ray) return;
     const btVector3 normal = ToBt(ray->normal);
     const btScalar facing = std::max(std::abs(direction.dot(normal)), btScalar(0.05));
@@ -163,8 +172,8 @@ class Mover {
 
   btVector3 Depenetrate(btVector3 centre) {
     for (int pass = 0; pass < kDepenetrationPasses; ++pass) {
-      const WorldState::ShapeHit overlap =
-          state_.DeepestOverlap(self_.geom, btQuaternion::getIdentity(), centre, mask_, accept_);
+      const ShapeHit overlap =
+          caster_.DeepestOverlap(self_.geom, btQuaternion::getIdentity(), centre, mask_, accept_);
       if (!overlap.slot || overlap.t > btScalar(-1e-4)) break;
       centre += overlap.normal * (-overlap.t + skin_ * btScalar(0.5));
       if (overlap.normal.y() >= cos_slope_) grounded_ = true;
@@ -205,12 +214,13 @@ class Mover {
     return true;
   }
 
-  WorldState& state_;
+  ShapeCaster& caster_;
+  Queries& queries_;
   CharacterMover& mover_;
   ColliderSlot& self_;
   const SceneObject& root_;
-  std::function<bool(ColliderSlot&)> accept_;
-  std::vector<WorldState::ShapeHit> cast_;
+  ColliderFilter accept_;
+  std::vector<ShapeHit> cast_;
   btScalar radius_, half_height_, skin_, cos_slope_;
   std::uint32_t mask_;
   std::vector<Touch> touches_;
@@ -218,35 +228,11 @@ class Mover {
   bool grounded_ = false;
 };
 
-}  // namespace
-
-int WorldState::MoveCharacter(CharacterMover& mover, Vector3 displacement) {
-  SceneObject& object = mover.object();
-  if (!displacement.IsFinite()) {
-    LogError("object \"" + object.name() + "\": non-finite displacement refused");
-    return kCollidedNone;
-  }
-  ColliderSlot* self = mover.slot_;
-  if (!self) return kCollidedNone;
-  ++stamp;
-  PollCollider(*self, false);
-  PrepareQuery(FilterMask(LayerBit(self->layer)));
-  if (!self->live) return kCollidedNone;
-
-  Mover move(*this, mover, *self);
-  const btVector3 start = self->frame.getOrigin();
-  const btVector3 end = move.Run(start, ToBt(displacement));
-  const btVector3 motion = end - start;
-  object.SetPosition(object.position() + FromBt(motion));
-  ++stamp;
-  PollCollider(*self, false);
-  FlushBodies();
-  mover.grounded_ = move.grounded();
-  mover.last_motion_ = FromBt(motion);
-
-  // Tell the listeners last, when the mover stands where the move left it.
+// Tells the mover's listeners what it touched, last, when it stands where the move left it.
+// Listeners may destroy what they are told of, or the mover.
+void TellListeners(CharacterMover& mover, const std::vector<Touch>& touches) {
   std::vector<ControllerHit> hits;
-  for (const Touch& touch : move.touches()) {
+  for (const Touch& touch : touches) {
     if (!touch.collider) continue;
     ControllerHit hit;
     hit.mover = &mover;
@@ -259,9 +245,10 @@ int WorldState::MoveCharacter(CharacterMover& mover, Vector3 displacement) {
     hit.moveLength = touch.travelled;
     hits.push_back(hit);
   }
-  if (hits.empty()) return move.flags();
+  if (hits.empty()) return;
   std::vector<ComponentRef<Collider>> alive;
   for (const ControllerHit& hit : hits) alive.emplace_back(hit.collider);
+  SceneObject& object = mover.object();
   for (std::size_t i = 0; i < hits.size(); ++i) {
     if (!alive[i].get() || mover.IsDestroyed()) continue;
     for (Component* component : object.components()) {
@@ -270,6 +257,29 @@ int WorldState::MoveCharacter(CharacterMover& mover, Vector3 displacement) {
       listener->OnControllerHit(hits[i]);
     }
   }
+}
+
+}  // namespace
+
+int CharacterMoves::Move(CharacterMover& mover, ColliderSlot& self, Vector3 displacement) {
+  SceneObject& object = mover.object();
+  if (!displacement.IsFinite()) {
+    LogError("object \"" + object.name() + "\": non-finite displacement refused");
+    return kCollidedNone;
+  }
+  bodies_.BeginPass();
+  colliders_.Poll(self, false);
+  sync_.PrepareQuery(layers_.FilterMask(LayerBit(self.layer)));
+  if (!self.live) return kCollidedNone;
+
+  Mover move(caster_, queries_, layers_, mover, self);
+  const btVector3 start = self.frame.getOrigin();
+  const btVector3 end = move.Run(start, ToBt(displacement));
+  const btVector3 motion = end - start;
+  object.SetPosition(object.position() + FromBt(motion));
+  sync_.Resync(self);
+  WorldState::Links::SetMoveResult(mover, move.grounded(), FromBt(motion));
+  TellListeners(mover, move.touches());
   return move.flags();
 }
 
