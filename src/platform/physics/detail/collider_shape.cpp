@@ -34,73 +34,100 @@ std::unique_ptr<btTriangleMesh> CopyTriangles(const Mesh& mesh) {
   return triangles;
 }
 
+// What a shape builder makes: the exact geometry and the Bullet shape (with a mesh's triangles).
+struct MadeShape {
+  Geometry geom;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> triangles;
+};
+
+// Each builder takes the params and the object's world scale (`size` is its absolute value);
+// false when the params are unusable.
+bool MakeBox(const ColliderGeometry& p, const btVector3& size, MadeShape& made) {
+  const btVector3 edges = ToBt(p.size);
+  if (!IsFinite(edges) || MinOf(edges) < 0) return false;
+  Geometry& g = made.geom;
+  g.kind = ShapeKind::kBox;
+  g.half = edges * size * btScalar(0.5);
+  // Bullet rounds a box's edges by its margin; a margin well inside the thinnest side keeps
+  // flat boxes (a shattered triangle) valid.
+  const btScalar thinnest = MinOf(g.half);
+  btVector3 bullet_half = g.half;
+  bullet_half.setMax(btVector3(0.005f, 0.005f, 0.005f));
+  auto box = std::make_unique<btBoxShape>(bullet_half);
+  box->setMargin(std::clamp(thinnest * btScalar(0.2), btScalar(0.001), btScalar(0.04)));
+  made.shape = std::move(box);
+  return true;
+}
+
+bool MakeSphere(const ColliderGeometry& p, const btVector3& size, MadeShape& made) {
+  if (!Finite(p.radius) || p.radius < 0) return false;
+  made.geom.kind = ShapeKind::kSphere;
+  made.geom.radius = p.radius * MaxOf(size);
+  made.shape = std::make_unique<btSphereShape>(std::max(made.geom.radius, btScalar(1e-4)));
+  return true;
+}
+
+bool MakeCapsule(const ColliderGeometry& p, const btVector3& size, MadeShape& made) {
+  if (!Finite(p.radius) || !Finite(p.height) || p.radius < 0 || p.height < 0) return false;
+  const int axis = std::clamp(p.direction, 0, 2);
+  Geometry& g = made.geom;
+  g.kind = ShapeKind::kCapsule;
+  g.axis = axis;
+  g.radius = p.radius * std::max(size[(axis + 1) % 3], size[(axis + 2) % 3]);
+  g.half_height = std::max(btScalar(0), p.height * size[axis] * btScalar(0.5) - g.radius);
+  const btScalar radius = std::max(g.radius, btScalar(1e-4));
+  const btScalar length = g.half_height * 2;
+  if (axis == 0) {
+    made.shape = std::make_unique<btCapsuleShapeX>(radius, length);
+  } else if (axis == 2) {
+    made.shape = std::make_unique<btCapsuleShapeZ>(radius, length);
+  } else {
+    made.shape = std::make_unique<btCapsuleShape>(radius, length);
+  }
+  return true;
+}
+
+// A mesh is scaled by Bullet, with the object's own (signed) scale.
+bool MakeMesh(const ColliderGeometry& p, const btVector3& scale, MadeShape& made) {
+  if (!p.mesh) return false;
+  made.triangles = CopyTriangles(*p.mesh);
+  if (made.triangles->getNumTriangles() == 0) return false;
+  auto mesh = std::make_unique<btBvhTriangleMeshShape>(made.triangles.get(), true, true);
+  mesh->setLocalScaling(scale);
+  made.geom.kind = ShapeKind::kMesh;
+  made.geom.mesh = mesh.get();
+  made.shape = std::move(mesh);
+  return true;
+}
+
+bool Make(const ColliderGeometry& p, const btVector3& scale, MadeShape& made) {
+  const btVector3 size = scale.absolute();
+  switch (p.kind) {
+    case ColliderKind::kBox:
+      return MakeBox(p, size, made);
+    case ColliderKind::kSphere:
+      return MakeSphere(p, size, made);
+    case ColliderKind::kCapsule:
+      return MakeCapsule(p, size, made);
+    case ColliderKind::kMesh:
+      return MakeMesh(p, scale, made);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CreateShape(ColliderSlot& c) {
   const ColliderGeometry& p = c.params;
   const btVector3 scale = c.seen.s;
-  const btVector3 size = scale.absolute();
   if (!IsFinite(scale) || !IsFinite(ToBt(p.center))) return false;
-  Geometry g;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> triangles;
-  switch (p.kind) {
-    case ColliderKind::kBox: {
-      const btVector3 edges = ToBt(p.size);
-      if (!IsFinite(edges) || MinOf(edges) < 0) return false;
-      g.kind = ShapeKind::kBox;
-      g.half = edges * size * btScalar(0.5);
-      // Bullet rounds a box's edges by its margin; a margin well inside the thinnest side keeps
-      // flat boxes (a shattered triangle) valid.
-      const btScalar thinnest = MinOf(g.half);
-      btVector3 bullet_half = g.half;
-      bullet_half.setMax(btVector3(0.005f, 0.005f, 0.005f));
-      auto box = std::make_unique<btBoxShape>(bullet_half);
-      box->setMargin(std::clamp(thinnest * btScalar(0.2), btScalar(0.001), btScalar(0.04)));
-      shape = std::move(box);
-      break;
-    }
-    case ColliderKind::kSphere: {
-      if (!Finite(p.radius) || p.radius < 0) return false;
-      g.kind = ShapeKind::kSphere;
-      g.radius = p.radius * MaxOf(size);
-      shape = std::make_unique<btSphereShape>(std::max(g.radius, btScalar(1e-4)));
-      break;
-    }
-    case ColliderKind::kCapsule: {
-      if (!Finite(p.radius) || !Finite(p.height) || p.radius < 0 || p.height < 0) return false;
-      const int axis = std::clamp(p.direction, 0, 2);
-      g.kind = ShapeKind::kCapsule;
-      g.axis = axis;
-      g.radius = p.radius * std::max(size[(axis + 1) % 3], size[(axis + 2) % 3]);
-      g.half_height = std::max(btScalar(0), p.height * size[axis] * btScalar(0.5) - g.radius);
-      const btScalar radius = std::max(g.radius, btScalar(1e-4));
-      const btScalar length = g.half_height * 2;
-      if (axis == 0) {
-        shape = std::make_unique<btCapsuleShapeX>(radius, length);
-      } else if (axis == 2) {
-        shape = std::make_unique<btCapsuleShapeZ>(radius, length);
-      } else {
-        shape = std::make_unique<btCapsuleShape>(radius, length);
-      }
-      break;
-    }
-    case ColliderKind::kMesh: {
-      if (!p.mesh) return false;
-      triangles = CopyTriangles(*p.mesh);
-      if (triangles->getNumTriangles() == 0) return false;
-      auto mesh = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true, true);
-      mesh->setLocalScaling(scale);
-      g.kind = ShapeKind::kMesh;
-      g.mesh = mesh.get();
-      shape = std::move(mesh);
-      break;
-    }
-  }
-  shape->setUserPointer(&c);
-  c.geom = g;
-  c.shape = std::move(shape);
-  c.triangles = std::move(triangles);
+  MadeShape made;
+  if (!Make(p, scale, made)) return false;
+  made.shape->setUserPointer(&c);
+  c.geom = made.geom;
+  c.shape = std::move(made.shape);
+  c.triangles = std::move(made.triangles);
   c.center_offset = scale * ToBt(p.center);
   return true;
 }

@@ -26,82 +26,6 @@ btScalar MarginFor(const btVector3& half) {
                     btScalar(0.02));
 }
 
-// Calls fn(shape, transform) for each convex part of the collider (geometry g at xf) that lies
-// in the world box lo..hi, with transforms relative to `pivot`.
-template <class Fn>
-void ForEachPiece(const Geometry& g, const btTransform& xf, const btVector3& pivot,
-                  const btVector3& lo, const btVector3& hi, Fn&& fn) {
-  const btTransform shift(btQuaternion::getIdentity(), -pivot);
-  switch (g.kind) {
-    case ShapeKind::kSphere: {
-      btSphereShape sphere(std::max(g.radius, btScalar(1e-4)));
-      fn(static_cast<const btConvexShape&>(sphere), shift * xf);
-      return;
-    }
-    case ShapeKind::kCapsule: {
-      const btScalar radius = std::max(g.radius, btScalar(1e-4));
-      const btScalar length = g.half_height * 2;
-      if (g.axis == 0) {
-        btCapsuleShapeX capsule(radius, length);
-        fn(static_cast<const btConvexShape&>(capsule), shift * xf);
-      } else if (g.axis == 2) {
-        btCapsuleShapeZ capsule(radius, length);
-        fn(static_cast<const btConvexShape&>(capsule), shift * xf);
-      } else {
-        btCapsuleShape capsule(radius, length);
-        fn(static_cast<const btConvexShape&>(capsule), shift * xf);
-      }
-      return;
-    }
-    case ShapeKind::kBox: {
-      // Only the part of the box within the region can be touched: clip to it.
-      const btVector3 centre = (lo + hi) * btScalar(0.5), extent = (hi - lo) * btScalar(0.5);
-      const btMatrix3x3 to_local = xf.getBasis().transpose();
-      const btVector3 local_centre = xf.invXform(centre);
-      const btMatrix3x3 abs = to_local.absolute();
-      const btVector3 local_extent(abs[0].dot(extent), abs[1].dot(extent), abs[2].dot(extent));
-      btVector3 clip_lo = local_centre - local_extent, clip_hi = local_centre + local_extent;
-      clip_lo.setMax(-g.half);
-      clip_hi.setMin(g.half);
-      if (clip_lo.x() > clip_hi.x() || clip_lo.y() > clip_hi.y() || clip_lo.z() > clip_hi.z()) {
-        return;
-      }
-      btVector3 half = (clip_hi - clip_lo) * btScalar(0.5);
-      half.setMax(btVector3(1e-4f, 1e-4f, 1e-4f));
-      btBoxShape box(half);
-      box.setMargin(MarginFor(half));
-      const btTransform piece =
-          xf * btTransform(btQuaternion::getIdentity(), (clip_lo + clip_hi) * btScalar(0.5));
-      fn(static_cast<const btConvexShape&>(box), shift * piece);
-      return;
-    }
-    case ShapeKind::kMesh: {
-      struct Collect : public btTriangleCallback {
-        void processTriangle(btVector3* t, int, int) override {
-          triangles.push_back({t[0], t[1], t[2]});
-        }
-        std::vector<std::array<btVector3, 3>> triangles;
-      } collect;
-      btVector3 local_lo, local_hi;
-      {
-        const btVector3 centre = (lo + hi) * btScalar(0.5), extent = (hi - lo) * btScalar(0.5);
-        const btMatrix3x3 abs = xf.getBasis().transpose().absolute();
-        const btVector3 local_centre = xf.invXform(centre);
-        const btVector3 local_extent(abs[0].dot(extent), abs[1].dot(extent), abs[2].dot(extent));
-        local_lo = local_centre - local_extent;
-        local_hi = local_centre + local_extent;
-      }
-      g.mesh->processAllTriangles(&collect, local_lo, local_hi);
-      for (const auto& t : collect.triangles) {
-        btTriangleShape triangle(xf(t[0]) - pivot, xf(t[1]) - pivot, xf(t[2]) - pivot);
-        triangle.setMargin(0);
-        fn(static_cast<const btConvexShape&>(triangle), btTransform::getIdentity());
-      }
-      return;
-    }
-  }
-}
-
 // The moving shape as a Bullet convex shape made on the stack.
 template <class Fn>
 void WithMovingShape(const Geometry& g, Fn&& fn) {
@@ -135,6 +59,77 @@ void WithMovingShape(const Geometry& g, Fn&& fn) {
     }
     case ShapeKind::kMesh:
       return;  // meshes do not move
+  }
+}
+
+// The world box lo..hi as a box in the frame of `xf` (grown to hold it).
+void LocalBounds(const btTransform& xf, const btVector3& lo, const btVector3& hi,
+                 btVector3& local_lo, btVector3& local_hi) {
+  const btVector3 centre = (lo + hi) * btScalar(0.5), extent = (hi - lo) * btScalar(0.5);
+  const btMatrix3x3 abs = xf.getBasis().transpose().absolute();
+  const btVector3 local_centre = xf.invXform(centre);
+  const btVector3 local_extent(abs[0].dot(extent), abs[1].dot(extent), abs[2].dot(extent));
+  local_lo = local_centre - local_extent;
+  local_hi = local_centre + local_extent;
+}
+
+// Only the part of a box within the region can be touched: fn gets the box clipped to it.
+template <class Fn>
+void ForClippedBox(const Geometry& g, const btTransform& xf, const btTransform& shift,
+                   const btVector3& lo, const btVector3& hi, Fn&& fn) {
+  btVector3 clip_lo, clip_hi;
+  LocalBounds(xf, lo, hi, clip_lo, clip_hi);
+  clip_lo.setMax(-g.half);
+  clip_hi.setMin(g.half);
+  if (clip_lo.x() > clip_hi.x() || clip_lo.y() > clip_hi.y() || clip_lo.z() > clip_hi.z()) {
+    return;
+  }
+  btVector3 half = (clip_hi - clip_lo) * btScalar(0.5);
+  half.setMax(btVector3(1e-4f, 1e-4f, 1e-4f));
+  btBoxShape box(half);
+  box.setMargin(MarginFor(half));
+  const btTransform piece =
+      xf * btTransform(btQuaternion::getIdentity(), (clip_lo + clip_hi) * btScalar(0.5));
+  fn(static_cast<const btConvexShape&>(box), shift * piece);
+}
+
+// fn gets each triangle of a mesh within the region, in world space less `pivot`.
+template <class Fn>
+void ForEachTriangle(const Geometry& g, const btTransform& xf, const btVector3& pivot,
+                     const btVector3& lo, const btVector3& hi, Fn&& fn) {
+  struct Collect : public btTriangleCallback {
+    void processTriangle(btVector3* t, int, int) override {
+      triangles.push_back({t[0], t[1], t[2]});
+    }
+    std::vector<std::array<btVector3, 3>> triangles;
+  } collect;
+  btVector3 local_lo, local_hi;
+  LocalBounds(xf, lo, hi, local_lo, local_hi);
+  g.mesh->processAllTriangles(&collect, local_lo, local_hi);
+  for (const auto& t : collect.triangles) {
+    btTriangleShape triangle(xf(t[0]) - pivot, xf(t[1]) - pivot, xf(t[2]) - pivot);
+    triangle.setMargin(0);
+    fn(static_cast<const btConvexShape&>(triangle), btTransform::getIdentity());
+  }
+}
+
+// Calls fn(shape, transform) for each convex part of the collider (geometry g at xf) that lies
+// in the world box lo..hi, with transforms relative to `pivot`.
+template <class Fn>
+void ForEachPiece(const Geometry& g, const btTransform& xf, const btVector3& pivot,
+                  const btVector3& lo, const btVector3& hi, Fn&& fn) {
+  const btTransform shift(btQuaternion::getIdentity(), -pivot);
+  switch (g.kind) {
+    case ShapeKind::kSphere:
+    case ShapeKind::kCapsule:
+      WithMovingShape(g, [&](const btConvexShape& shape) { fn(shape, shift * xf); });
+      return;
+    case ShapeKind::kBox:
+      ForClippedBox(g, xf, shift, lo, hi, fn);
+      return;
+    case ShapeKind::kMesh:
+      ForEachTriangle(g, xf, pivot, lo, hi, fn);
+      return;
   }
 }
 
