@@ -28,8 +28,8 @@ bool SettingsChanged(const BodySlot& b) {
 }  // namespace
 
 void BodySync::Poll(BodySlot& b) {
-  if (b.stamp == pass_) return;
-  b.stamp = pass_;
+  if (b.read_pass == pass_) return;
+  b.read_pass = pass_;
   const Rigidbody& rb = *b.rigidbody;
   if (!b.in_world && b.kinematic && rb.isKinematic && b.children.empty() && !b.needs_rebuild) {
     // Frozen out of the simulation: nothing about it matters until one of its colliders comes
@@ -50,7 +50,7 @@ void BodySync::Poll(BodySlot& b) {
   b.seen = now;
   b.seen_set = true;
   b.pose_dirty = true;
-  b.moved_stamp = pass_;
+  b.moved_pass = pass_;
   const int depth = Depth(object);
   if (depth != b.depth) {
     b.depth = depth;
@@ -64,7 +64,7 @@ void BodySync::EnsurePose(BodySlot& b) {
   b.seen = Compose(b.rigidbody->object());
   b.seen_set = true;
   b.pose_dirty = true;
-  b.moved_stamp = pass_;
+  b.moved_pass = pass_;
   Queue(b);
 }
 

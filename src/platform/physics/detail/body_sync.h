@@ -28,7 +28,7 @@ class BodySync {
 
   /// A new pass over the scene: each body is read at most once in it.
   void BeginPass() { ++pass_; }
-  bool MovedThisPass(const BodySlot& b) const { return b.moved_stamp == pass_; }
+  bool MovedThisPass(const BodySlot& b) const { return b.moved_pass == pass_; }
   /// Forgets the world transforms met so far (see Poll).
   void ClearPoses() { poses_.Clear(); }
 

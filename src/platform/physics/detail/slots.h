@@ -105,8 +105,8 @@ struct BodySlot {
   Xform seen;
   bool seen_set = false;
   btTransform offset = btTransform::getIdentity();  // Bullet body in the body object's frame
-  std::uint32_t stamp = 0;                          // the sync pass that last read it
-  std::uint32_t moved_stamp = 0;                    // the sync pass that last saw it move
+  std::uint32_t read_pass = 0;                      // the sync pass that last read it
+  std::uint32_t moved_pass = 0;                     // the sync pass that last saw it move
   int depth = 0;                                    // of its object in the hierarchy
   int dynamic_pos = -1;                             // in the simulated bodies, written back
   std::uint32_t still_pass = 0;                     // the contacts': last static contact test
