@@ -56,20 +56,22 @@ class MainScript : public Component {
   float vorkHpTotal = 100;       // maximum health
   float vorkHpPercentage = 100;  // whole percent of the maximum, from the last refresh
   bool vorkDead = false;
-  std::int32_t hpRegenerationPerSecond = 1;  // health one regeneration tick adds
+  std::int32_t hpRegenerationPerSecond = 1;  // (health) one regeneration tick adds
   float hpRegenerationSpeed = 1;             // (ticks / s)
   float regenerationTimer = 0;               // a tick happens when it reaches 1
   bool isImmortal = false;
   float immortalityTimer = 0;  // (s) of invulnerability left
   float speed = 5;             // (units / s) the creature's walking speed
 
-  // Staff tuning; grows level by level.
-  std::int32_t dClassDmg = 5;
-  std::int32_t scientistDmg = 5;
-  std::int32_t bulletDmg = 2;        // read by each bullet as it hits
-  float guardAim = 10;               // aim error of Site Guards [Limit: >= 1 to grow]
-  float guardRange = 10;             // (units) Site Guards' shooting range
-  float dClassSpeed = 3;             // (units / s)
+  // Staff tuning; the run starts from these values and grows them level by level.
+  std::int32_t dClassDmg = 5;     // (health per punch)
+  std::int32_t scientistDmg = 5;  // (health per punch)
+  std::int32_t bulletDmg = 2;     // (health per bullet) read by each bullet as it hits
+  /// Aim error (spread) of Site Guards' shots; the change log shows 100 - this as accuracy
+  /// [Limit: >= 1 to grow].
+  float guardAim = 10;
+  float guardRange = 12;             // (units) Site Guards' shooting range
+  float dClassSpeed = 3.5f;          // (units / s) below the creature's 5
   float scientistSpeed = 3;          // (units / s)
   float guardSpeed = 3;              // (units / s)
   std::int32_t howManyUpgrades = 3;  // growth picks per level [Limit: 0..8]
@@ -78,7 +80,7 @@ class MainScript : public Component {
 
   // Points and the earned-points feed.
   std::int32_t points = 0;
-  std::int32_t rewardForDClass = 10;
+  std::int32_t rewardForDClass = 10;  // (points) base reward of one kill of each kind
   std::int32_t rewardForScientist = 20;
   std::int32_t rewardForGuard = 30;
   std::int32_t multiplier = 1;
@@ -119,7 +121,7 @@ class MainScript : public Component {
   std::vector<ObjectRef> buyStuff;  // one per shop item; only the count is used
   std::vector<ObjectRef> buyPriceCounter;
   std::vector<ObjectRef> buyStatCounter;
-  std::vector<std::int32_t> buyPrices;  // (points) health, regeneration, speed
+  std::vector<std::int32_t> buyPrices = {40, 60, 100};  // (points) health, regeneration, speed
   ObjectRef evolveButton;
   ComponentRef<AudioSource> auds;
   std::string select = "ui_select";  // clips of the game's sound bank, by name
