@@ -5,6 +5,7 @@
 #include "content/facility/piece_dressing.h"
 #include "content/game_ui/game_ui.h"
 #include "content/layers.h"
+#include "content/sounds/sound_bank.h"
 #include "content/staff/staff_templates.h"
 #include "content/stand_ins/loading_stand_in.h"
 #include "content/test_scene/probe.h"
@@ -28,6 +29,8 @@ void AddGameData(Scene& scene) {
   SceneObject& data = scene.CreateObject("GameData");
   MainScript& flow = data.AddComponent<MainScript>();
   flow.auds = &data.AddComponent<AudioSource>();
+  flow.select = GameSounds().ui_select;
+  flow.click = GameSounds().ui_click;
   const StaffTemplates staff = MakeStaffTemplates();
   flow.DClassPrefab = staff.DClassPrefab;
   flow.ScientistPrefab = staff.ScientistPrefab;

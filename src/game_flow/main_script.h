@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ads/advertising.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/math/vector3.h"
 #include "platform/scene/component.h"
@@ -124,8 +125,8 @@ class MainScript : public Component {
   std::vector<std::int32_t> buyPrices = {40, 60, 100};  // (points) health, regeneration, speed
   ObjectRef evolveButton;
   ComponentRef<AudioSource> auds;
-  std::string select = "ui_select";  // clips of the game's sound bank, by name
-  std::string click = "ui_click";
+  AudioClipPtr select;  // a control selected
+  AudioClipPtr click;   // a control pressed
   ObjectRef menuStuff;
   std::vector<ObjectRef> menuPrimary;
   ObjectRef menuSecondary;
@@ -239,7 +240,8 @@ class MainScript : public Component {
   Vector3 FirstLevelPosition();
   Vector3 AnyPosition();
   void SpawnOne(bool first_level);
-  void PlaySound(const std::string& clip_name);
+  /// Plays `clip` once on `auds`; `field` names the clip's field for the log.
+  void PlaySound(const AudioClipPtr& clip, const char* field);
   /// The creature's controller on the parent of "T-Pose", or null (logged) when missing.
   ThirdPersonMovement* Creature();
   void OpenJoysticks();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/sounds/sound_bank.h"
 #include "game_flow/main_script.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -31,6 +32,7 @@ class GameUiTest : public ::testing::Test {
       SceneObject& data = scene.CreateObject("GameData");
       flow_ = &data.AddComponent<MainScript>();
       flow_->auds = &data.AddComponent<AudioSource>();
+      flow_->click = GameSounds().ui_click;
       BuildGameUi(scene, *flow_);
     });
     engine_.scenes().LoadNow(1);

@@ -1,4 +1,4 @@
-#include "map/map_info.h"
+#include "app/map_info.h"
 
 #include <map>
 #include <ostream>
