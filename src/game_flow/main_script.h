@@ -237,6 +237,8 @@ class MainScript : public Component {
   void CountDownFeed(float dt);
   void CountDownInvulnerability(float dt);
   void HandOffRewards();
+  /// In the break or the change log after it: the level has ended and the next has not begun.
+  bool BetweenLevels() const;
   Vector3 FirstLevelPosition();
   Vector3 AnyPosition();
   void SpawnOne(bool first_level);
