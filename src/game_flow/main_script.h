@@ -85,10 +85,10 @@ class MainScript : public Component {
   std::int32_t rewardForScientist = 20;
   std::int32_t rewardForGuard = 30;
   std::int32_t multiplier = 1;
-  float fadeAllOutTime = 0;  // (s) until the feed fades out
+  float fadeAllOutTime = 0;  // (s) until the feed fades out; 5 after every blow that kills
   ObjectRef pointCounter;
   ObjectRef recentlyEarnedMain;
-  std::array<ObjectRef, 5> recentlyEarned;  // newest first
+  std::array<ObjectRef, 5> recentlyEarned;  // the feed's lines, newest first
 
   // HUD, break, change log and game over.
   ObjectRef levelCounter;
@@ -170,10 +170,22 @@ class MainScript : public Component {
   void StartNextLevelTrue();
   void UpgradeEnemies();
 
-  // Points.
-  /// The creature's bite hands over the staff members one blow killed, in order.
+  // Points and the earned-points feed.
+  /// The creature's bite hands over the staff members one blow killed, in order: counts them
+  /// by kind, pays n × n × the kind's reward × multiplier for n of a kind and puts one line per
+  /// kind in the feed. A member listed twice counts twice; other objects count nothing.
   void GetKills(std::vector<ObjectRef> onesKilled);
+  /// Redraws the points counter.
   void PointsUpdate();
+  void AddPoints(std::int32_t amount);
+  /// Readies the feed for `howMany` new lines at the top and starts their fade-in.
+  void FadeInStuff(std::int32_t howMany);
+  /// Scrolls the feed down by one line, dropping the oldest, and puts `toPut` on top.
+  void SetLine(std::string toPut);
+  /// Fades the top `amount` lines in, from alpha 0.1 to 1 in ten steps of 0.05 s.
+  Routine FadeInAmount(std::int32_t amount);
+  /// Fades the whole feed out, from alpha 0.9 to 0 in ten steps of 0.1 s, unless a new kill
+  /// sets the feed's wait again.
   Routine FadeOutAll();
 
   // HUD.
@@ -239,6 +251,8 @@ class MainScript : public Component {
   void HandOffRewards();
   /// In the break or the change log after it: the level has ended and the next has not begun.
   bool BetweenLevels() const;
+  /// How many of the feed's labels a count of lines covers.
+  std::size_t FeedLines(std::int32_t count) const;
   Vector3 FirstLevelPosition();
   Vector3 AnyPosition();
   void SpawnOne(bool first_level);

@@ -13,6 +13,8 @@ constexpr UiVector kTop{0.5f, 1};
 constexpr float kBarLength = 100;  // the game flow scales and shifts the bar in these units
 constexpr float kBarStretch = 3.6f;
 constexpr float kBarHeight = 26;
+constexpr float kFeedStep = 34;    // (canvas units) from one line of the feed to the next
+constexpr float kFeedWidth = 520;  // (canvas units) room for the longest line, unwrapped
 
 void BuildCounters(Scene& scene, SceneObject& canvas, MainScript& flow) {
   SceneObject& panel =
@@ -66,14 +68,16 @@ void BuildPoints(Scene& scene, SceneObject& canvas, MainScript& flow) {
                  {.size = 30, .bold = true});
   points.SetActive(false);
 
-  SceneObject& feed =
-      MakeGroup(scene, "recentlyEarned", canvas, {kTop, kTop, {0, -96}, {260, 170}});
+  // Right under the points counter, where a player looks after a bite: the newest line on
+  // top, in the white the fades tint.
+  SceneObject& feed = MakeGroup(scene, "recentlyEarned", canvas,
+                                {kTop, kTop, {0, -94}, {kFeedWidth, 5 * kFeedStep}});
   flow.recentlyEarnedMain = &feed;
+  const LabelStyle line{.size = 26, .bold = true, .color = {1, 1, 1, 1}};
   for (std::size_t i = 0; i < flow.recentlyEarned.size(); ++i) {
-    const float y = -32 * static_cast<float>(i);
-    flow.recentlyEarned[i] =
-        &MakeLabel(scene, "recentlyEarned" + std::to_string(i + 1), feed,
-                   {kTop, kTop, {0, y}, {260, 30}}, "", {.size = 20, .color = palette::kDim});
+    const float y = -kFeedStep * static_cast<float>(i);
+    flow.recentlyEarned[i] = &MakeLabel(scene, "recentlyEarned" + std::to_string(i + 1), feed,
+                                        {kTop, kTop, {0, y}, {kFeedWidth, kFeedStep}}, "", line);
   }
   feed.SetActive(false);
 }

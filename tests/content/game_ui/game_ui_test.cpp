@@ -17,6 +17,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -89,6 +90,28 @@ TEST_F(GameUiTest, TheHealthBarShrinksTowardsItsLeftEnd) {
   EXPECT_NEAR(quarter.width, full.width * 0.25f, 0.5f);
   EXPECT_NEAR(quarter.height, full.height, 0.5f);
   EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
+}
+
+// The feed sits right under the points counter at the top of the screen, newest line on top,
+// in white (the fades only change its alpha), large enough for the longest line it can get.
+TEST_F(GameUiTest, TheFeedStacksNewestOnTopUnderThePointsCounter) {
+  const UiBox screen = Box(Named("Canvas"));
+  const UiBox counter = Box(flow_->pointCounter);
+  float above = counter.y;
+  for (const ObjectRef& line : flow_->recentlyEarned) {
+    const UiBox box = Box(line);
+    EXPECT_TRUE(Inside(box, screen)) << line->name();
+    EXPECT_LE(box.top(), above + 0.5f) << line->name() << " is not below the line before";
+    EXPECT_NEAR(box.centre().x, counter.centre().x, 0.5f) << line->name();
+    above = box.y;
+    Label& label = *line->GetComponent<Label>();
+    EXPECT_GE(label.fontSize, 20) << line->name();
+    EXPECT_EQ(label.color, Color(1, 1, 1, 1)) << line->name();
+    label.SetText("+2147483647 Scientist x99");
+    EXPECT_LE(label.PreferredSize().x, RectOf(*line).size().x) << line->name();
+    label.SetText("");
+  }
+  EXPECT_GT(above, screen.y + screen.height * 0.5f) << "the feed stays in the screen's top half";
 }
 
 // A control half off its panel or off the screen cannot be pressed where it is drawn.
