@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
-#include "map/map_info.h"
+#include "app/map_info.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);

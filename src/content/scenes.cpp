@@ -5,6 +5,7 @@
 #include "content/facility/piece_dressing.h"
 #include "content/game_ui/game_ui.h"
 #include "content/layers.h"
+#include "content/sounds/sound_bank.h"
 #include "content/staff/staff_templates.h"
 #include "content/stand_ins/loading_stand_in.h"
 #include "content/test_scene/probe.h"
@@ -22,37 +23,19 @@ void BuildLoadingScene(Scene& scene) {
   scene.CreateObject("Loading").AddComponent<LoadingStandIn>();
 }
 
-// Starting tuning of a run; the staff's values grow level by level from here.
-void TuneRun(MainScript& flow) {
-  flow.points = 0;
-  flow.hpRegenerationPerSecond = 1;  // (health per tick)
-  flow.rewardForDClass = 10;         // (points per kill)
-  flow.rewardForScientist = 20;
-  flow.rewardForGuard = 30;
-  flow.dClassDmg = 5;  // (health per punch)
-  flow.scientistDmg = 5;
-  flow.bulletDmg = 2;       // (health per bullet)
-  flow.guardAim = 10;       // spread of a guard's shots: 100 - this is the shown accuracy
-  flow.guardRange = 12;     // (units)
-  flow.dClassSpeed = 3.5f;  // (units / s), below the creature's 5
-  flow.scientistSpeed = 3;
-  flow.guardSpeed = 3;
-  flow.fadeAllOutTime = 0;         // (s) nothing in the feed yet
-  flow.buyPrices = {40, 60, 100};  // (points) health, regeneration, speed
-}
-
-// The game flow, its menu sounds and every screen it drives.
+// The game flow, its menu sounds and every screen it drives. The game flow's tuning is the
+// authored default of its fields.
 void AddGameData(Scene& scene) {
-  const GameUi ui = BuildGameUi(scene);
   SceneObject& data = scene.CreateObject("GameData");
   MainScript& flow = data.AddComponent<MainScript>();
   flow.auds = &data.AddComponent<AudioSource>();
-  TuneRun(flow);
+  flow.select = GameSounds().ui_select;
+  flow.click = GameSounds().ui_click;
   const StaffTemplates staff = MakeStaffTemplates();
   flow.DClassPrefab = staff.DClassPrefab;
   flow.ScientistPrefab = staff.ScientistPrefab;
   flow.vorkGuardPrefab = staff.vorkGuardPrefab;
-  ConfigureMainScript(flow, ui);
+  BuildGameUi(scene, flow);
 }
 
 // The facility comes first, so "Gen" precedes "GameData" in creation order.

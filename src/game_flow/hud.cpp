@@ -1,10 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game_flow/main_script.h"
+#include "game_flow/staff_kinds.h"
 #include "game_flow/ui_access.h"
 #include "platform/core/error_log.h"
 #include "platform/core/format.h"
@@ -21,25 +22,15 @@ float Clamp01(float value) {
   return std::clamp(value, 0.0f, 1.0f);
 }
 
-bool HasPrefix(const ObjectRef& npc, std::string_view prefix) {
-  const SceneObject* object = npc.get();
-  return object && object->name().starts_with(prefix);
-}
-
 }  // namespace
 
 void MainScript::UpdateCounters() {
   dClass = 0;
   scientists = 0;
   guards = 0;
+  std::int32_t* counts[] = {&dClass, &scientists, &guards};  // by StaffKind
   for (const ObjectRef& npc : npcs) {
-    if (HasPrefix(npc, "D-C")) {
-      ++dClass;
-    } else if (HasPrefix(npc, "sci")) {
-      ++scientists;
-    } else if (HasPrefix(npc, "vork")) {
-      ++guards;
-    }
+    if (const std::optional<StaffKind> kind = KindOf(npc)) ++*counts[static_cast<int>(*kind)];
   }
 
   const ObjectRef* labels[] = {&npcCounter1, &npcCounter2, &npcCounter3, &npcCounter4};

@@ -123,11 +123,21 @@ void MainScript::NpcDied(SceneObject* npc) {
   }
   auto found = std::find_if(npcs.begin(), npcs.end(),
                             [npc](const ObjectRef& alive) { return alive.get() == npc; });
-  if (found != npcs.end()) npcs.erase(found);
+  // A member struck twice by one bite reports twice; the second report changes nothing, so
+  // it must not refresh the counters and end the level a second time.
+  if (found == npcs.end()) return;
+  npcs.erase(found);
   UpdateCounters();
 }
 
+bool MainScript::BetweenLevels() const {
+  return inTimeOut || (changeLogStuff && changeLogStuff->activeSelf());
+}
+
 void MainScript::LevelEnded() {
+  // A level ends once: from its end until the next level's staff appear there is no level to
+  // end, and ending it again would skip a level.
+  if (BetweenLevels()) return;
   sinceResurrectAd = WrapAdd(sinceResurrectAd, -1);
   SetShown(pointStuff, true);
   SetShown(shopStuff, false);

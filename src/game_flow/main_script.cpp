@@ -1,8 +1,8 @@
 #include "game_flow/main_script.h"
 
-#include "content/sounds/sound_bank.h"
 #include "creature/third_person_movement.h"
 #include "joystick/kv_joystick.h"
+#include "platform/audio/clip_value.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 
@@ -136,6 +136,10 @@ void DescribeOperations(TypeBuilder<MainScript>& type) {
       .Operation("UpgradeEnemies", &MainScript::UpgradeEnemies)
       .Operation("GetKills", &MainScript::GetKills)
       .Operation("PointsUpdate", &MainScript::PointsUpdate)
+      .Operation("AddPoints", &MainScript::AddPoints)
+      .Operation("FadeInStuff", &MainScript::FadeInStuff)
+      .Operation("SetLine", &MainScript::SetLine)
+      .Operation("FadeInAmount", &MainScript::FadeInAmount)
       .Operation("FadeOutAll", &MainScript::FadeOutAll)
       .Operation("UpdateCounters", &MainScript::UpdateCounters)
       .Operation("UpdateHpBar", &MainScript::UpdateHpBar)
@@ -229,15 +233,14 @@ void MainScript::CloseJoysticks() {
   }
 }
 
-void MainScript::PlaySound(const std::string& clip_name) {
-  AudioSource* source = auds.get();
-  if (!source) {
-    LogError("MainScript: no audio source (auds) to play \"" + clip_name + "\"");
+void MainScript::PlaySound(const AudioClipPtr& clip, const char* field) {
+  if (!clip) {
+    LogError(std::string("MainScript: no clip set for ") + field);
     return;
   }
-  AudioClipPtr clip = GameSounds().Find(clip_name);
-  if (!clip) {
-    LogError("MainScript: the sound bank has no clip \"" + clip_name + "\"");
+  AudioSource* source = auds.get();
+  if (!source) {
+    LogError("MainScript: no audio source (auds) to play \"" + clip->name() + "\"");
     return;
   }
   source->PlayOneShot(clip);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ads/advertising.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/math/vector3.h"
 #include "platform/scene/component.h"
@@ -56,20 +57,22 @@ class MainScript : public Component {
   float vorkHpTotal = 100;       // maximum health
   float vorkHpPercentage = 100;  // whole percent of the maximum, from the last refresh
   bool vorkDead = false;
-  std::int32_t hpRegenerationPerSecond = 1;  // health one regeneration tick adds
+  std::int32_t hpRegenerationPerSecond = 1;  // (health) one regeneration tick adds
   float hpRegenerationSpeed = 1;             // (ticks / s)
   float regenerationTimer = 0;               // a tick happens when it reaches 1
   bool isImmortal = false;
   float immortalityTimer = 0;  // (s) of invulnerability left
   float speed = 5;             // (units / s) the creature's walking speed
 
-  // Staff tuning; grows level by level.
-  std::int32_t dClassDmg = 5;
-  std::int32_t scientistDmg = 5;
-  std::int32_t bulletDmg = 2;        // read by each bullet as it hits
-  float guardAim = 10;               // aim error of Site Guards [Limit: >= 1 to grow]
-  float guardRange = 10;             // (units) Site Guards' shooting range
-  float dClassSpeed = 3;             // (units / s)
+  // Staff tuning; the run starts from these values and grows them level by level.
+  std::int32_t dClassDmg = 5;     // (health per punch)
+  std::int32_t scientistDmg = 5;  // (health per punch)
+  std::int32_t bulletDmg = 2;     // (health per bullet) read by each bullet as it hits
+  /// Aim error (spread) of Site Guards' shots; the change log shows 100 - this as accuracy
+  /// [Limit: >= 1 to grow].
+  float guardAim = 10;
+  float guardRange = 12;             // (units) Site Guards' shooting range
+  float dClassSpeed = 3.5f;          // (units / s) below the creature's 5
   float scientistSpeed = 3;          // (units / s)
   float guardSpeed = 3;              // (units / s)
   std::int32_t howManyUpgrades = 3;  // growth picks per level [Limit: 0..8]
@@ -78,14 +81,14 @@ class MainScript : public Component {
 
   // Points and the earned-points feed.
   std::int32_t points = 0;
-  std::int32_t rewardForDClass = 10;
+  std::int32_t rewardForDClass = 10;  // (points) base reward of one kill of each kind
   std::int32_t rewardForScientist = 20;
   std::int32_t rewardForGuard = 30;
   std::int32_t multiplier = 1;
-  float fadeAllOutTime = 0;  // (s) until the feed fades out
+  float fadeAllOutTime = 0;  // (s) until the feed fades out; 5 after every blow that kills
   ObjectRef pointCounter;
   ObjectRef recentlyEarnedMain;
-  std::array<ObjectRef, 5> recentlyEarned;  // newest first
+  std::array<ObjectRef, 5> recentlyEarned;  // the feed's lines, newest first
 
   // HUD, break, change log and game over.
   ObjectRef levelCounter;
@@ -119,11 +122,11 @@ class MainScript : public Component {
   std::vector<ObjectRef> buyStuff;  // one per shop item; only the count is used
   std::vector<ObjectRef> buyPriceCounter;
   std::vector<ObjectRef> buyStatCounter;
-  std::vector<std::int32_t> buyPrices;  // (points) health, regeneration, speed
+  std::vector<std::int32_t> buyPrices = {40, 60, 100};  // (points) health, regeneration, speed
   ObjectRef evolveButton;
   ComponentRef<AudioSource> auds;
-  std::string select = "ui_select";  // clips of the game's sound bank, by name
-  std::string click = "ui_click";
+  AudioClipPtr select;  // a control selected
+  AudioClipPtr click;   // a control pressed
   ObjectRef menuStuff;
   std::vector<ObjectRef> menuPrimary;
   ObjectRef menuSecondary;
@@ -167,10 +170,22 @@ class MainScript : public Component {
   void StartNextLevelTrue();
   void UpgradeEnemies();
 
-  // Points.
-  /// The creature's bite hands over the staff members one blow killed, in order.
+  // Points and the earned-points feed.
+  /// The creature's bite hands over the staff members one blow killed, in order: counts them
+  /// by kind, pays n × n × the kind's reward × multiplier for n of a kind and puts one line per
+  /// kind in the feed. A member listed twice counts twice; other objects count nothing.
   void GetKills(std::vector<ObjectRef> onesKilled);
+  /// Redraws the points counter.
   void PointsUpdate();
+  void AddPoints(std::int32_t amount);
+  /// Readies the feed for `howMany` new lines at the top and starts their fade-in.
+  void FadeInStuff(std::int32_t howMany);
+  /// Scrolls the feed down by one line, dropping the oldest, and puts `toPut` on top.
+  void SetLine(std::string toPut);
+  /// Fades the top `amount` lines in, from alpha 0.1 to 1 in ten steps of 0.05 s.
+  Routine FadeInAmount(std::int32_t amount);
+  /// Fades the whole feed out, from alpha 0.9 to 0 in ten steps of 0.1 s, unless a new kill
+  /// sets the feed's wait again.
   Routine FadeOutAll();
 
   // HUD.
@@ -234,10 +249,15 @@ class MainScript : public Component {
   void CountDownFeed(float dt);
   void CountDownInvulnerability(float dt);
   void HandOffRewards();
+  /// In the break or the change log after it: the level has ended and the next has not begun.
+  bool BetweenLevels() const;
+  /// How many of the feed's labels a count of lines covers.
+  std::size_t FeedLines(std::int32_t count) const;
   Vector3 FirstLevelPosition();
   Vector3 AnyPosition();
   void SpawnOne(bool first_level);
-  void PlaySound(const std::string& clip_name);
+  /// Plays `clip` once on `auds`; `field` names the clip's field for the log.
+  void PlaySound(const AudioClipPtr& clip, const char* field);
   /// The creature's controller on the parent of "T-Pose", or null (logged) when missing.
   ThirdPersonMovement* Creature();
   void OpenJoysticks();

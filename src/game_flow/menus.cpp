@@ -137,11 +137,11 @@ void MainScript::DisableMenu() {
 }
 
 void MainScript::SelectedButton() {
-  PlaySound(select);
+  PlaySound(select, "select");
 }
 
 void MainScript::ClickedButton() {
-  PlaySound(click);
+  PlaySound(click, "click");
 }
 
 void MainScript::GiveBonus() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "map/map_pieces.h"
 #include "map/piece_shape.h"
 #include "platform/core/engine.h"
 #include "platform/core/error_log.h"
@@ -33,28 +34,6 @@ using PositionSet = std::unordered_set<Vector3, PositionHash>;
 constexpr Vector3 kStepX(GenMap::kCellSize, 0, 0);
 constexpr Vector3 kStepZ(0, 0, GenMap::kCellSize);
 
-struct Junction {
-  bool pos_x, neg_x, pos_z, neg_z;  // the inner-wall neighbours the piece joins
-  TemplateRef GenMap::*piece;
-  std::string_view field;
-};
-
-// Tried top to bottom; a row looks only at the neighbours it needs, and every earlier row needs
-// more of them, or other ones, so the first row that passes is the one that matches exactly.
-constexpr Junction kJunctions[] = {
-    {true, true, true, true, &GenMap::wallAllSides, "wallAllSides"},
-    {true, false, true, true, &GenMap::wall3posx, "wall3posx"},
-    {false, true, true, true, &GenMap::wall3negx, "wall3negx"},
-    {true, true, true, false, &GenMap::wall3posz, "wall3posz"},
-    {true, true, false, true, &GenMap::wall3negz, "wall3negz"},
-    {true, false, true, false, &GenMap::wall2posxz, "wall2posxz"},
-    {false, true, true, false, &GenMap::wall2posz, "wall2posz"},
-    {true, false, false, true, &GenMap::wall2posx, "wall2posx"},
-    {false, true, false, true, &GenMap::wall2pos, "wall2pos"},
-    {true, true, false, false, &GenMap::walls1, "walls1"},
-    {false, false, true, true, &GenMap::walls2, "walls2"},
-};
-
 bool SameRedBlue(const Color& pixel, const Color& reference) {
   return pixel.b == reference.b && pixel.r == reference.r;
 }
@@ -64,9 +43,10 @@ class PiecePlacer {
  public:
   explicit PiecePlacer(Scene& scene) : scene_(scene) {}
 
-  void Place(const TemplateRef& piece, std::string_view field, Vector3 position) {
+  void Place(const GenMap& gen, const MapPiece& row, Vector3 position) {
+    const TemplateRef& piece = gen.*(row.field);
     if (!piece) {
-      ReportUnset(field);
+      ReportUnset(row.name);
       return;
     }
     SceneObject* blocks = scene_.Find(kBlocksName);
@@ -110,38 +90,46 @@ void Classify(GenMap& gen, const Picture& picture) {
   }
 }
 
+bool Joins(const PositionSet& walls, Vector3 cell, const PieceJoins& joins) {
+  return joins == PieceJoins{walls.contains(cell + kStepX), walls.contains(cell - kStepX),
+                             walls.contains(cell + kStepZ), walls.contains(cell - kStepZ)};
+}
+
+// A door wants inner walls on both sides along its wall; the others do not matter.
+bool FitsDoor(const PositionSet& walls, Vector3 cell, const PieceJoins& joins) {
+  return (!joins.pos_x || walls.contains(cell + kStepX)) &&
+         (!joins.neg_x || walls.contains(cell - kStepX)) &&
+         (!joins.pos_z || walls.contains(cell + kStepZ)) &&
+         (!joins.neg_z || walls.contains(cell - kStepZ));
+}
+
+// Along x first, then along z, one draw each: a cell between walls both ways gets both doors.
 void PlaceDoors(GenMap& gen, const PositionSet& walls, PiecePlacer& placer) {
   Random& random = gen.engine().random();
   for (const Vector3& door : gen.doorPos) {
-    if (walls.contains(door + kStepX) && walls.contains(door - kStepX)) {
+    for (const MapPiece& row : kMapPieces) {
+      if (row.kind != PieceKind::kDoor || !FitsDoor(walls, door, row.joins)) continue;
       const bool opening = random.Range(0, 2) == 1;
-      placer.Place(opening ? gen.doorx : gen.doorx2, opening ? "doorx" : "doorx2", door);
-    }
-    if (walls.contains(door + kStepZ) && walls.contains(door - kStepZ)) {
-      const bool opening = random.Range(0, 2) == 1;
-      placer.Place(opening ? gen.doorz : gen.doorz2, opening ? "doorz" : "doorz2", door);
+      placer.Place(gen, opening ? row : BreakableTwin(row), door);
     }
   }
 }
 
-const Junction* MatchJunction(const PositionSet& walls, Vector3 cell) {
-  const bool pos_x = walls.contains(cell + kStepX);
-  const bool neg_x = walls.contains(cell - kStepX);
-  const bool pos_z = walls.contains(cell + kStepZ);
-  const bool neg_z = walls.contains(cell - kStepZ);
-  for (const Junction& row : kJunctions) {
-    if ((!row.pos_x || pos_x) && (!row.neg_x || neg_x) && (!row.pos_z || pos_z) &&
-        (!row.neg_z || neg_z)) {
-      return &row;
-    }
+// Every set of two or more inner-wall neighbours has its own piece; a wall end or a lone wall
+// cell has nothing to join.
+const MapPiece* MatchWall(const PositionSet& walls, Vector3 cell) {
+  for (const MapPiece& row : kMapPieces) {
+    const bool inner_wall =
+        row.kind == PieceKind::kStraightWall || row.kind == PieceKind::kJunction;
+    if (inner_wall && Joins(walls, cell, row.joins)) return &row;
   }
-  return nullptr;  // a wall end or a lone wall cell: nothing to join
+  return nullptr;
 }
 
 void PlaceInnerWalls(GenMap& gen, const PositionSet& walls, PiecePlacer& placer) {
   for (const Vector3& cell : gen.innerWalls) {
-    const Junction* junction = MatchJunction(walls, cell);
-    if (junction) placer.Place(gen.*(junction->piece), junction->field, cell);
+    const MapPiece* wall = MatchWall(walls, cell);
+    if (wall) placer.Place(gen, *wall, cell);
   }
 }
 
@@ -169,24 +157,9 @@ void GenMap::Describe(TypeBuilder<GenMap>& type) {
       .Field("outerColor", &GenMap::outerColor)
       .Field("innerColor", &GenMap::innerColor)
       .Field("doorColor", &GenMap::doorColor)
-      .Field("spawnColor", &GenMap::spawnColor)
-      .Field("walls1", &GenMap::walls1)
-      .Field("walls2", &GenMap::walls2)
-      .Field("blocks3", &GenMap::blocks3)
-      .Field("wallAllSides", &GenMap::wallAllSides)
-      .Field("wall3posx", &GenMap::wall3posx)
-      .Field("wall3negx", &GenMap::wall3negx)
-      .Field("wall3posz", &GenMap::wall3posz)
-      .Field("wall3negz", &GenMap::wall3negz)
-      .Field("wall2posxz", &GenMap::wall2posxz)
-      .Field("wall2posx", &GenMap::wall2posx)
-      .Field("wall2posz", &GenMap::wall2posz)
-      .Field("wall2pos", &GenMap::wall2pos)
-      .Field("doorx", &GenMap::doorx)
-      .Field("doorx2", &GenMap::doorx2)
-      .Field("doorz", &GenMap::doorz)
-      .Field("doorz2", &GenMap::doorz2)
-      .Field("SetLightMapstuff", &GenMap::SetLightMapstuff)
+      .Field("spawnColor", &GenMap::spawnColor);
+  for (const MapPiece& piece : kMapPieces) type.Field(piece.name, piece.field);
+  type.Field("SetLightMapstuff", &GenMap::SetLightMapstuff)
       .Field("SetTags", &GenMap::SetTags)
       .Operation("GenerateMap", &GenMap::GenerateMap)
       .Operation("ClearMap", &GenMap::ClearMap)
@@ -215,7 +188,10 @@ void GenMap::GenerateMap() {
   PiecePlacer placer(scene());
   PlaceDoors(*this, walls, placer);
   PlaceInnerWalls(*this, walls, placer);
-  for (const Vector3& cell : outerWalls) placer.Place(blocks3, "blocks3", cell);
+  for (const MapPiece& row : kMapPieces) {
+    if (row.kind != PieceKind::kOuterBlock) continue;
+    for (const Vector3& cell : outerWalls) placer.Place(*this, row, cell);
+  }
 }
 
 void GenMap::ClearMap() {

@@ -39,6 +39,7 @@ class GenMap : public Component {
   Color innerColor;
   Color doorColor;
   Color spawnColor;
+  // The pieces; map_pieces.h says what each one is and which neighbours it joins.
   TemplateRef walls1;   // straight inner wall along x
   TemplateRef walls2;   // straight inner wall along z
   TemplateRef blocks3;  // solid outer-wall block

@@ -22,6 +22,7 @@
 #include "joystick/kv_joystick.h"
 #include "map/gen_map.h"
 #include "personnel/vork_script.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/error_log.h"
@@ -189,6 +190,8 @@ class GameFlowTest : public ::testing::Test {
   void BuildMenus(Scene& scene, SceneObject& canvas) {
     MainScript& f = *flow_;
     f.auds = flow_->object().GetComponent<AudioSource>();
+    f.select = Clip("ui_select");
+    f.click = Clip("ui_click");
     f.menuStuff = &MakePanel(scene, "menuStuff", canvas);
     f.menuPrimary = {&MakePanel(scene, "playButton", *f.menuStuff),
                      &MakePanel(scene, "title", *f.menuStuff)};
@@ -240,6 +243,10 @@ class GameFlowTest : public ::testing::Test {
     f.evolveButton->SetActive(false);
   }
 
+  // A short tick; the menus' sounds only need to be there.
+  static AudioClipPtr Clip(std::string name) {
+    return AudioClip::FromFloat(std::move(name), std::vector<float>(80, 0.25f), 8000).value();
+  }
   static SceneObject& MakePanel(Scene& scene, const std::string& name, SceneObject& parent) {
     return scene.CreateObject(name, &parent);
   }

@@ -162,17 +162,61 @@ TEST_F(GameFlowLevelEnd, TheLastDeathOpensTheBreakAtOnce) {
   }
 }
 
-// One bite can strike the last member twice; the second report finds nobody and ends the
-// level again.
-TEST_F(GameFlowLevelEnd, ASecondReportOfTheLastDeathEndsTheLevelAgain) {
+// One bite can strike the last member twice; the second report finds nobody to remove and
+// changes nothing: a level ends once.
+TEST_F(GameFlowLevelEnd, ASecondReportOfTheLastDeathEndsNothing) {
   StartRun();
   const std::vector<ObjectRef> staff = flow().npcs;
   KillAll();
   ASSERT_EQ(flow().currentLevel, 1);
   flow().NpcDied(staff.back().get());
+  EXPECT_EQ(flow().currentLevel, 1);
+  EXPECT_EQ(Field("sinceResurrectAd"), "-1");
+  EXPECT_EQ(TextOf(flow().levelCounter), "LEVEL - 1");
+}
+
+// Whatever asks, between the end of a level and the next level's spawn no level ends; the
+// next level then ends once, as every level does.
+TEST_F(GameFlowLevelEnd, ALevelEndsOnce) {
+  struct Case {
+    const char* when;
+    int frames_after_end;  // stepped after the last death, before the refreshes
+  };
+  const Case cases[] = {
+      {"at once", 0},
+      {"in the break", 600},
+      {"in the change log", 30 * 60 + 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Reload();
+    StartRun();
+    KillAll();
+    Step(c.frames_after_end);
+    const float timer = flow().timerTillNextLevel;
+    for (int i = 0; i < 3; ++i) flow().UpdateCounters();
+    flow().LevelEnded();
+    EXPECT_EQ(flow().currentLevel, 1);
+    EXPECT_EQ(Field("sinceResurrectAd"), "-1");
+    EXPECT_EQ(flow().timerTillNextLevel, timer) << "the break started again";
+    EXPECT_EQ(TextOf(flow().levelCounter), "LEVEL - 1");
+  }
+  EXPECT_TRUE(Shown(flow().changeLogStuff));
+  Step(6 * 60);
+  ASSERT_EQ(flow().npcs.size(), 41u);
+  KillAll();
   EXPECT_EQ(flow().currentLevel, 2);
   EXPECT_EQ(Field("sinceResurrectAd"), "-2");
-  EXPECT_EQ(TextOf(flow().levelCounter), "LEVEL - 2");
+  EXPECT_TRUE(flow().inTimeOut);
+}
+
+// A report for someone who is not in the level changes nothing, not even the counts.
+TEST_F(GameFlowLevelEnd, AReportForSomeoneNotInTheLevelRefreshesNothing) {
+  StartRun();
+  flow().dClass = -1;  // a refresh would recount it
+  flow().NpcDied(&flow().object());
+  EXPECT_EQ(flow().dClass, -1);
+  EXPECT_EQ(flow().npcs.size(), 25u);
 }
 
 TEST_F(GameFlowLevelEnd, NoStaffBeforeTheRunHasStartedEndsNothing) {

@@ -143,17 +143,25 @@ TEST_F(GameFlowMenus, EachBonusDoublesTheMultiplier) {
   EXPECT_EQ(flow().multiplier, 4);
 }
 
-TEST_F(GameFlowMenus, ButtonSoundsNeedAnAudioSource) {
+TEST_F(GameFlowMenus, ButtonSoundsNeedAnAudioSourceAndTheirClips) {
   StartUp();
   flow().ClickedButton();
   flow().SelectedButton();
   EXPECT_TRUE(ErrorLogLines().empty());
+  EXPECT_EQ(Field("click"), "ui_click");
+  EXPECT_EQ(Field("select"), "ui_select");
 
   expect_clean_log_ = false;
+  flow().select = nullptr;
+  flow().SelectedButton();
+  ASSERT_EQ(ErrorLogLines().size(), 1u);
+  EXPECT_NE(ErrorLogLines()[0].find("select"), std::string::npos) << ErrorLogLines()[0];
+
+  ClearErrorLog();
   flow().auds = nullptr;
   flow().ClickedButton();
   ASSERT_EQ(ErrorLogLines().size(), 1u);
-  EXPECT_NE(ErrorLogLines()[0].find("ui_click"), std::string::npos);
+  EXPECT_NE(ErrorLogLines()[0].find("ui_click"), std::string::npos) << ErrorLogLines()[0];
 }
 
 using GameFlowShop = GameFlowTest;

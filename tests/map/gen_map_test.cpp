@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "map/map_pieces.h"
 #include "map/piece_shape.h"
 #include "platform/core/engine.h"
 #include "platform/core/error_log.h"
@@ -71,22 +72,6 @@ TemplateRef TestPiece(const std::string& name) {
   });
 }
 
-struct TemplateField {
-  std::string_view name;
-  TemplateRef GenMap::*member;
-};
-
-constexpr TemplateField kTemplateFields[] = {
-    {"walls1", &GenMap::walls1},         {"walls2", &GenMap::walls2},
-    {"blocks3", &GenMap::blocks3},       {"wallAllSides", &GenMap::wallAllSides},
-    {"wall3posx", &GenMap::wall3posx},   {"wall3negx", &GenMap::wall3negx},
-    {"wall3posz", &GenMap::wall3posz},   {"wall3negz", &GenMap::wall3negz},
-    {"wall2posxz", &GenMap::wall2posxz}, {"wall2posx", &GenMap::wall2posx},
-    {"wall2posz", &GenMap::wall2posz},   {"wall2pos", &GenMap::wall2pos},
-    {"doorx", &GenMap::doorx},           {"doorx2", &GenMap::doorx2},
-    {"doorz", &GenMap::doorz},           {"doorz2", &GenMap::doorz2},
-};
-
 class GenMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,8 +85,8 @@ class GenMapTest : public ::testing::Test {
     gen_->innerColor = Color(0, 0.6f, 1);
     gen_->doorColor = Color(1, 0, 0);
     gen_->spawnColor = Color(1, 0.9f, 1);
-    for (const TemplateField& field : kTemplateFields) {
-      gen_->*(field.member) = TestPiece(std::string(field.name));
+    for (const MapPiece& piece : kMapPieces) {
+      gen_->*(piece.field) = TestPiece(std::string(piece.name));
     }
   }
 
@@ -135,10 +120,22 @@ TEST_F(GenMapTest, ShowsEveryFieldAndOperationByName) {
         "outerColor", "innerColor", "doorColor", "spawnColor", "SetLightMapstuff", "SetTags"}) {
     EXPECT_NE(type.FindField(field), nullptr) << field;
   }
-  for (const TemplateField& piece : kTemplateFields) {
-    const FieldInfo* field = type.FindField(piece.name);
-    ASSERT_NE(field, nullptr) << piece.name;
-    EXPECT_EQ(field->kind.type, ValueType::kTemplate) << piece.name;
+  // The generator's sixteen template fields, in their order; the piece table names them all,
+  // and writing a field by its name fills the member the table pairs it with.
+  const std::string_view pieces[] = {
+      "walls1",    "walls2",    "blocks3",    "wallAllSides", "wall3posx", "wall3negx",
+      "wall3posz", "wall3negz", "wall2posxz", "wall2posx",    "wall2posz", "wall2pos",
+      "doorx",     "doorx2",    "doorz",      "doorz2",
+  };
+  ASSERT_EQ(std::size(kMapPieces), std::size(pieces));
+  for (std::size_t i = 0; i < std::size(pieces); ++i) {
+    EXPECT_EQ(kMapPieces[i].name, pieces[i]);
+    const FieldInfo* field = type.FindField(pieces[i]);
+    ASSERT_NE(field, nullptr) << pieces[i];
+    EXPECT_EQ(field->kind.type, ValueType::kTemplate) << pieces[i];
+    const TemplateRef written = TestPiece("written");
+    EXPECT_TRUE(field->set(*gen_, Value(written))) << pieces[i];
+    EXPECT_EQ(gen_->*(kMapPieces[i].field), written) << pieces[i];
   }
   for (const char* operation : {"GenerateMap", "ClearMap", "SetOC"}) {
     EXPECT_NE(type.FindOperation(operation), nullptr) << operation;

@@ -1,6 +1,5 @@
 #include "content/facility/facility_pieces.h"
 
-#include <cassert>
 #include <string_view>
 #include <utility>
 
@@ -24,31 +23,6 @@ constexpr float kLeafThickness = 0.2f;               // (world units) a door lea
 constexpr float kArmLength = kHalfCell - kWallThickness / 2;
 constexpr float kArmCentre = kWallThickness / 2 + kArmLength / 2;
 
-struct PieceSlot {
-  std::string_view name;
-  TemplateRef FacilityPieces::*pieces_field;
-  TemplateRef GenMap::*gen_field;
-};
-
-constexpr PieceSlot kSlots[] = {
-    {"walls1", &FacilityPieces::walls1, &GenMap::walls1},
-    {"walls2", &FacilityPieces::walls2, &GenMap::walls2},
-    {"blocks3", &FacilityPieces::blocks3, &GenMap::blocks3},
-    {"wallAllSides", &FacilityPieces::wallAllSides, &GenMap::wallAllSides},
-    {"wall3posx", &FacilityPieces::wall3posx, &GenMap::wall3posx},
-    {"wall3negx", &FacilityPieces::wall3negx, &GenMap::wall3negx},
-    {"wall3posz", &FacilityPieces::wall3posz, &GenMap::wall3posz},
-    {"wall3negz", &FacilityPieces::wall3negz, &GenMap::wall3negz},
-    {"wall2posxz", &FacilityPieces::wall2posxz, &GenMap::wall2posxz},
-    {"wall2posx", &FacilityPieces::wall2posx, &GenMap::wall2posx},
-    {"wall2posz", &FacilityPieces::wall2posz, &GenMap::wall2posz},
-    {"wall2pos", &FacilityPieces::wall2pos, &GenMap::wall2pos},
-    {"doorx", &FacilityPieces::doorx, &GenMap::doorx},
-    {"doorx2", &FacilityPieces::doorx2, &GenMap::doorx2},
-    {"doorz", &FacilityPieces::doorz, &GenMap::doorz},
-    {"doorz2", &FacilityPieces::doorz2, &GenMap::doorz2},
-};
-
 PieceBox InnerWall(std::string name, Vector3 centre, Vector3 size) {
   return {std::move(name), centre, size, kBreakableWallLayer, "Untagged", true};
 }
@@ -65,21 +39,21 @@ PieceDesign StraightWall(std::string name, bool along_x) {
   return {std::move(name), {InnerWall("wall", Vector3::Zero(), size)}};
 }
 
-PieceDesign OuterBlock() {
-  return {"blocks3",
+PieceDesign OuterBlock(std::string name) {
+  return {std::move(name),
           {{"block", Vector3::Zero(), {kCell, kHeight, kCell}, kDefaultLayer, "Untagged", false}}};
 }
 
-PieceDesign Junction(std::string name, bool pos_x, bool neg_x, bool pos_z, bool neg_z) {
+PieceDesign Junction(std::string name, const PieceJoins& joins) {
   PieceDesign design{std::move(name), {}};
   design.boxes.push_back(
       InnerWall("post", Vector3::Zero(), {kWallThickness, kHeight, kWallThickness}));
   const Vector3 arm_x = AlongX(kArmLength, kWallThickness);
   const Vector3 arm_z = AlongZ(kArmLength, kWallThickness);
-  if (pos_x) design.boxes.push_back(InnerWall("armPosX", {kArmCentre, 0, 0}, arm_x));
-  if (neg_x) design.boxes.push_back(InnerWall("armNegX", {-kArmCentre, 0, 0}, arm_x));
-  if (pos_z) design.boxes.push_back(InnerWall("armPosZ", {0, 0, kArmCentre}, arm_z));
-  if (neg_z) design.boxes.push_back(InnerWall("armNegZ", {0, 0, -kArmCentre}, arm_z));
+  if (joins.pos_x) design.boxes.push_back(InnerWall("armPosX", {kArmCentre, 0, 0}, arm_x));
+  if (joins.neg_x) design.boxes.push_back(InnerWall("armNegX", {-kArmCentre, 0, 0}, arm_x));
+  if (joins.pos_z) design.boxes.push_back(InnerWall("armPosZ", {0, 0, kArmCentre}, arm_z));
+  if (joins.neg_z) design.boxes.push_back(InnerWall("armNegZ", {0, 0, -kArmCentre}, arm_z));
   return design;
 }
 
@@ -97,27 +71,30 @@ PieceDesign Door(std::string name, bool along_x, int leaf_layer, bool breakable_
   return design;
 }
 
+PieceDesign DesignOf(const MapPiece& piece) {
+  std::string name(piece.name);
+  const bool along_x = piece.joins == kAlongX;
+  switch (piece.kind) {
+    case PieceKind::kStraightWall:
+      return StraightWall(std::move(name), along_x);
+    case PieceKind::kJunction:
+      return Junction(std::move(name), piece.joins);
+    case PieceKind::kOuterBlock:
+      return OuterBlock(std::move(name));
+    case PieceKind::kDoor:
+      return Door(std::move(name), along_x, kDoorLayer, false);
+    case PieceKind::kBreakableDoor:
+      return Door(std::move(name), along_x, kBreakableDoorLayer, true);
+  }
+  return {std::move(name), {}};
+}
+
 }  // namespace
 
 std::vector<PieceDesign> FacilityPieceDesigns() {
-  return {
-      StraightWall("walls1", true),
-      StraightWall("walls2", false),
-      OuterBlock(),
-      Junction("wallAllSides", true, true, true, true),
-      Junction("wall3posx", true, false, true, true),
-      Junction("wall3negx", false, true, true, true),
-      Junction("wall3posz", true, true, true, false),
-      Junction("wall3negz", true, true, false, true),
-      Junction("wall2posxz", true, false, true, false),
-      Junction("wall2posx", true, false, false, true),
-      Junction("wall2posz", false, true, true, false),
-      Junction("wall2pos", false, true, false, true),
-      Door("doorx", true, kDoorLayer, false),
-      Door("doorx2", true, kBreakableDoorLayer, true),
-      Door("doorz", false, kDoorLayer, false),
-      Door("doorz2", false, kBreakableDoorLayer, true),
-  };
+  std::vector<PieceDesign> designs;
+  for (const MapPiece& piece : kMapPieces) designs.push_back(DesignOf(piece));
+  return designs;
 }
 
 TemplateRef MakePieceTemplate(const PieceDesign& design, PieceDecorator decorate) {
@@ -135,6 +112,13 @@ TemplateRef MakePieceTemplate(const PieceDesign& design, PieceDecorator decorate
   });
 }
 
+TemplateRef FacilityPieces::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < kMapPieceCount; ++i) {
+    if (kMapPieces[i].name == name) return templates[i];
+  }
+  return nullptr;
+}
+
 FacilityPieces MakeFacilityPieces(PieceDecorator decorate) {
   NameGameLayers();
   FacilityPieces pieces;
@@ -143,10 +127,8 @@ FacilityPieces MakeFacilityPieces(PieceDecorator decorate) {
   pieces.doorColor = kDoorColour;
   pieces.spawnColor = kSpawnColour;
   const std::vector<PieceDesign> designs = FacilityPieceDesigns();
-  assert(designs.size() == std::size(kSlots) && "one design per GenMap template field");
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    assert(designs[i].name == kSlots[i].name && "designs come in GenMap's field order");
-    pieces.*(kSlots[i].pieces_field) = MakePieceTemplate(designs[i], decorate);
+  for (std::size_t i = 0; i < kMapPieceCount; ++i) {
+    pieces.templates[i] = MakePieceTemplate(designs[i], decorate);
   }
   return pieces;
 }
@@ -156,7 +138,7 @@ void ConfigureGenMap(const FacilityPieces& pieces, GenMap& gen) {
   gen.innerColor = pieces.innerColor;
   gen.doorColor = pieces.doorColor;
   gen.spawnColor = pieces.spawnColor;
-  for (const PieceSlot& slot : kSlots) gen.*(slot.gen_field) = pieces.*(slot.pieces_field);
+  for (std::size_t i = 0; i < kMapPieceCount; ++i) gen.*(kMapPieces[i].field) = pieces.templates[i];
 }
 
 }  // namespace vork

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "map/map_pieces.h"
 #include "platform/math/color.h"
 #include "platform/math/vector3.h"
 #include "platform/scene/layers.h"
@@ -32,8 +35,7 @@ struct PieceDesign {
   std::vector<PieceBox> boxes;
 };
 
-/// The sixteen pieces, in the order of GenMap's template fields: walls1, walls2, blocks3, the
-/// nine junctions from wallAllSides to wall2pos, then doorx, doorx2, doorz, doorz2.
+/// The designs of the generator's pieces, one per row of its piece table and in that order.
 std::vector<PieceDesign> FacilityPieceDesigns();
 
 /// Runs for every box object as a piece is spawned, so that the facilities that draw, collide
@@ -50,28 +52,17 @@ struct FacilityPieces {
   Color innerColor;
   Color doorColor;
   Color spawnColor;
-  TemplateRef walls1;
-  TemplateRef walls2;
-  TemplateRef blocks3;
-  TemplateRef wallAllSides;
-  TemplateRef wall3posx;
-  TemplateRef wall3negx;
-  TemplateRef wall3posz;
-  TemplateRef wall3negz;
-  TemplateRef wall2posxz;
-  TemplateRef wall2posx;
-  TemplateRef wall2posz;
-  TemplateRef wall2pos;
-  TemplateRef doorx;
-  TemplateRef doorx2;
-  TemplateRef doorz;
-  TemplateRef doorz2;
+  /// One template per row of the generator's piece table, in that order.
+  std::array<TemplateRef, kMapPieceCount> templates;
+
+  /// The template of the piece named `name`, or null.
+  TemplateRef Find(std::string_view name) const;
 };
 
-/// The facility's colours and its sixteen templates. Names the game's layers first.
+/// The facility's colours and a template for every piece. Names the game's layers first.
 FacilityPieces MakeFacilityPieces(PieceDecorator decorate = {});
 
-/// Copies the colours and templates into the generator's fields of the same names.
+/// Copies the colours and templates into the generator's fields.
 void ConfigureGenMap(const FacilityPieces& pieces, GenMap& gen);
 
 }  // namespace vork

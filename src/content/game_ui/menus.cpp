@@ -1,5 +1,6 @@
 #include "content/game_ui/game_ui_parts.h"
 #include "content/game_ui/widgets.h"
+#include "game_flow/main_script.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -19,21 +20,21 @@ SceneObject& Title(Scene& scene, const std::string& name, SceneObject& parent, f
                    {.size = size, .bold = true});
 }
 
-void BuildRecords(Scene& scene, SceneObject& menu, GameUi& ui) {
+void BuildRecords(Scene& scene, SceneObject& menu, MainScript& flow) {
   SceneObject& records = MakePanel(scene, "records", menu, {{1, 0}, {1, 0}, {-32, 32}, {340, 170}});
-  ui.menuPrimary.push_back(&records);
+  flow.menuPrimary.push_back(&records);
   MakeLabel(scene, "recordsTitle", records, {{0.5f, 1}, {0.5f, 1}, {0, -10}, {320, 36}}, "Records",
             {.size = 24, .bold = true});
   const char* names[] = {"topScoreEasy", "topScoreNormal", "topScoreHard"};
-  for (std::size_t i = 0; i < ui.topScores.size(); ++i) {
+  for (std::size_t i = 0; i < flow.topScores.size(); ++i) {
     const float y = -52 - 36 * static_cast<float>(i);
-    ui.topScores[i] =
+    flow.topScores[i] =
         &MakeLabel(scene, names[i], records, {{0.5f, 1}, {0.5f, 1}, {0, y}, {310, 34}}, "",
                    {.size = 20, .alignment = TextAnchor::kMiddleLeft});
   }
 }
 
-void BuildMainPage(Scene& scene, SceneObject& menu, GameUi& ui) {
+void BuildMainPage(Scene& scene, SceneObject& menu, MainScript& flow) {
   SceneObject& title = Title(scene, "title", menu, 220, "VORK", 96);
   SceneObject& tagline = Title(scene, "tagline", menu, 150, "Break out. Clear the facility.", 26);
   SceneObject& play = MakeButton(scene, "playButton", menu, Stacked(40, 0), "Play");
@@ -41,17 +42,16 @@ void BuildMainPage(Scene& scene, SceneObject& menu, GameUi& ui) {
       MakeButton(scene, "settingsButton", menu, Stacked(40, 1), "Settings", palette::kQuiet);
   SceneObject& credits =
       MakeButton(scene, "creditsButton", menu, Stacked(40, 2), "Credits", palette::kQuiet);
-  ui.menuPrimary.insert(ui.menuPrimary.end(), {&title, &tagline, &play, &settings, &credits});
-  ui.playButton = &play;
-  Wire(ui, play, "StartGame");
-  Wire(ui, settings, "OpenSettings");
-  Wire(ui, credits, "OpenCredits");
-  BuildRecords(scene, menu, ui);
+  flow.menuPrimary.insert(flow.menuPrimary.end(), {&title, &tagline, &play, &settings, &credits});
+  Wire(flow, play, "StartGame");
+  Wire(flow, settings, "OpenSettings");
+  Wire(flow, credits, "OpenCredits");
+  BuildRecords(scene, menu, flow);
 }
 
-void BuildDifficultyPage(Scene& scene, SceneObject& menu, GameUi& ui) {
+void BuildDifficultyPage(Scene& scene, SceneObject& menu, MainScript& flow) {
   SceneObject& page = MakeFullGroup(scene, "difficultyPage", menu);
-  ui.menuSecondary = &page;
+  flow.menuSecondary = &page;
   Title(scene, "difficultyTitle", page, 200, "Choose a difficulty");
   const struct {
     const char* name;
@@ -62,70 +62,71 @@ void BuildDifficultyPage(Scene& scene, SceneObject& menu, GameUi& ui) {
                  {"hardButton", "Hard", "PlayHard"}};
   int row = 0;
   for (const auto& choice : choices) {
-    Wire(ui, MakeButton(scene, choice.name, page, Stacked(90, row++), choice.caption),
+    Wire(flow, MakeButton(scene, choice.name, page, Stacked(90, row++), choice.caption),
          choice.operation);
   }
-  Wire(ui,
+  Wire(flow,
        MakeButton(scene, "difficultyBackButton", page, Stacked(90, row), "Back", palette::kQuiet),
        "OpenMenu");
   page.SetActive(false);
 }
 
-void BuildCredits(Scene& scene, SceneObject& menu, GameUi& ui) {
+void BuildCredits(Scene& scene, SceneObject& menu, MainScript& flow) {
   SceneObject& page = MakePanel(scene, "creditsPage", menu, {kCentre, kCentre, {0, 0}, {720, 460}});
-  ui.creditsStuff = &page;
+  flow.creditsStuff = &page;
   Title(scene, "creditsTitle", page, 170, "Credits");
   MakeLabel(scene, "creditsText", page, {kCentre, kCentre, {0, 10}, {640, 220}},
             "Design, code, sound and pictures\nby the Vork team.\n\nThank you for playing!",
             {.size = 24});
-  Wire(ui, MakeButton(scene, "creditsBackButton", page, Stacked(-160, 0), "Back", palette::kQuiet),
+  Wire(flow,
+       MakeButton(scene, "creditsBackButton", page, Stacked(-160, 0), "Back", palette::kQuiet),
        "OpenMenu");
   page.SetActive(false);
 }
 
 }  // namespace
 
-void BuildStartMenu(Scene& scene, SceneObject& canvas, GameUi& ui) {
+void BuildStartMenu(Scene& scene, SceneObject& canvas, MainScript& flow) {
   SceneObject& menu = MakeBackdrop(scene, "startMenu", canvas);
-  ui.menuStuff = &menu;
-  BuildMainPage(scene, menu, ui);
-  BuildDifficultyPage(scene, menu, ui);
-  BuildCredits(scene, menu, ui);
+  flow.menuStuff = &menu;
+  BuildMainPage(scene, menu, flow);
+  BuildDifficultyPage(scene, menu, flow);
+  BuildCredits(scene, menu, flow);
 }
 
-void BuildSettingsIcon(Scene& scene, SceneObject& canvas, GameUi& ui) {
+void BuildSettingsIcon(Scene& scene, SceneObject& canvas, MainScript& flow) {
   SceneObject& icon = MakeButton(scene, "settingsIcon", canvas,
                                  {{1, 1}, {1, 1}, {-24, -24}, {64, 64}}, "II", palette::kQuiet);
-  ui.settingsIcon = &icon;
-  Wire(ui, icon, "ClickedSettingsIcon");
+  flow.settingsIcon = &icon;
+  Wire(flow, icon, "ClickedSettingsIcon");
   icon.SetActive(false);
 }
 
-void BuildInGameMenu(Scene& scene, SceneObject& canvas, GameUi& ui) {
+void BuildInGameMenu(Scene& scene, SceneObject& canvas, MainScript& flow) {
   SceneObject& menu = MakeBackdrop(scene, "inGameMenu", canvas);
-  ui.menu2Stuff = &menu;
+  flow.menu2Stuff = &menu;
   SceneObject& title = Title(scene, "pausedTitle", menu, 200, "Paused");
   SceneObject& resume = MakeButton(scene, "resumeButton", menu, Stacked(60, 0), "Resume");
   SceneObject& settings =
       MakeButton(scene, "inGameSettingsButton", menu, Stacked(60, 1), "Settings", palette::kQuiet);
   SceneObject& quit =
       MakeButton(scene, "quitButton", menu, Stacked(60, 2), "Quit", palette::kQuiet);
-  ui.menu2Main = {&title, &resume, &settings, &quit};
-  Wire(ui, resume, "ReturnFromSettingsIcon");
-  Wire(ui, settings, "OpenSettings");
-  Wire(ui, quit, "OpenPromptQuit");
+  flow.menu2Main = {&title, &resume, &settings, &quit};
+  Wire(flow, resume, "ReturnFromSettingsIcon");
+  Wire(flow, settings, "OpenSettings");
+  Wire(flow, quit, "OpenPromptQuit");
 
   // In front of the menu page and taking every press, so the choice is made here.
   SceneObject& prompt = MakeBackdrop(scene, "quitPrompt", menu, {0, 0, 0, 0.6f});
-  ui.promptMenuQuit = &prompt;
+  flow.promptMenuQuit = &prompt;
   SceneObject& box = MakePanel(scene, "quitPromptBox", prompt,
                                {kCentre, kCentre, {0, 0}, {560, 260}}, palette::kSolidPanel);
   MakeLabel(scene, "quitPromptText", box, {kCentre, kCentre, {0, 55}, {500, 90}},
             "Quit this run and return to the start menu?", {.size = 26});
-  Wire(ui,
+  Wire(flow,
        MakeButton(scene, "quitYesButton", box, {kCentre, kCentre, {-110, -60}, {180, 60}}, "Yes"),
        "QuitGame");
-  Wire(ui,
+  Wire(flow,
        MakeButton(scene, "quitNoButton", box, {kCentre, kCentre, {110, -60}, {180, 60}}, "No",
                   palette::kQuiet),
        "ReturnFromSettingsIcon");
@@ -133,36 +134,36 @@ void BuildInGameMenu(Scene& scene, SceneObject& canvas, GameUi& ui) {
   menu.SetActive(false);
 }
 
-void BuildSettings(Scene& scene, GameUi& ui) {
+void BuildSettings(Scene& scene, MainScript& flow) {
   SceneObject& panel =
-      MakePanel(scene, "settingsPanel", *ui.menuStuff, {kCentre, kCentre, {0, 0}, {680, 540}});
-  ui.settingsStuff = &panel;
+      MakePanel(scene, "settingsPanel", *flow.menuStuff, {kCentre, kCentre, {0, 0}, {680, 540}});
+  flow.settingsStuff = &panel;
   Title(scene, "settingsTitle", panel, 225, "Settings");
   const LabelStyle caption{.size = 22, .alignment = TextAnchor::kMiddleLeft};
   MakeLabel(scene, "despawnCaption", panel, {kCentre, kCentre, {-60, 160}, {480, 34}},
             "Bodies stay for", caption);
-  ui.despawnText =
+  flow.despawnText =
       &MakeLabel(scene, "despawnText", panel, {kCentre, kCentre, {240, 120}, {120, 34}}, "",
                  {.size = 22, .alignment = TextAnchor::kMiddleRight});
-  ui.DespawnSlider = &MakeSlider(scene, "DespawnSlider", panel,
-                                 {kCentre, kCentre, {-60, 120}, {480, 22}}, 1, 10, true);
+  flow.DespawnSlider = &MakeSlider(scene, "DespawnSlider", panel,
+                                   {kCentre, kCentre, {-60, 120}, {480, 22}}, 1, 10, true);
   MakeLabel(scene, "volumeCaption", panel, {kCentre, kCentre, {-60, 70}, {480, 34}}, "Volume",
             caption);
-  ui.VolumeSlider = &MakeSlider(scene, "VolumeSlider", panel,
-                                {kCentre, kCentre, {-60, 30}, {480, 22}}, 0, 1, false);
+  flow.VolumeSlider = &MakeSlider(scene, "VolumeSlider", panel,
+                                  {kCentre, kCentre, {-60, 30}, {480, 22}}, 0, 1, false);
   const Spot row{kCentre, kCentre, {0, -30}, {560, 44}};
-  ui.showHpCheck = &MakeCheckBox(scene, "showHpCheck", panel, row, "Show health");
-  ui.showPointsCheck = &MakeCheckBox(scene, "showPointsCheck", panel,
-                                     {row.anchor, row.pivot, {0, -84}, row.size}, "Show points");
-  ui.showEnemiesCheck =
+  flow.showHpCheck = &MakeCheckBox(scene, "showHpCheck", panel, row, "Show health");
+  flow.showPointsCheck = &MakeCheckBox(scene, "showPointsCheck", panel,
+                                       {row.anchor, row.pivot, {0, -84}, row.size}, "Show points");
+  flow.showEnemiesCheck =
       &MakeCheckBox(scene, "showEnemiesCheck", panel, {row.anchor, row.pivot, {0, -138}, row.size},
                     "Show staff counters");
-  Wire(ui, *ui.DespawnSlider, "DespawnTimeChanged");
-  Wire(ui, *ui.VolumeSlider, "VolumeChanged");
-  Wire(ui, *ui.showHpCheck, "ShowHp");
-  Wire(ui, *ui.showPointsCheck, "ShowPoints");
-  Wire(ui, *ui.showEnemiesCheck, "ShowEnemies");
-  Wire(ui,
+  Wire(flow, *flow.DespawnSlider, "DespawnTimeChanged");
+  Wire(flow, *flow.VolumeSlider, "VolumeChanged");
+  Wire(flow, *flow.showHpCheck, "ShowHp");
+  Wire(flow, *flow.showPointsCheck, "ShowPoints");
+  Wire(flow, *flow.showEnemiesCheck, "ShowEnemies");
+  Wire(flow,
        MakeButton(scene, "settingsBackButton", panel, Stacked(-215, 0, {240, 56}), "Back",
                   palette::kQuiet),
        "OpenMenu");

@@ -54,7 +54,8 @@ TEST(FacilityPiecesTest, SixteenPiecesFillTheGeneratorsFieldsOfTheSameNames) {
   engine.scenes().LoadNow(0);
   GenMap& gen = *engine.scene().Find("Gen")->GetComponent<GenMap>();
 
-  ConfigureGenMap(MakeFacilityPieces(), gen);
+  const FacilityPieces pieces = MakeFacilityPieces();
+  ConfigureGenMap(pieces, gen);
 
   const std::vector<PieceDesign> designs = FacilityPieceDesigns();
   ASSERT_EQ(designs.size(), 16u);
@@ -63,7 +64,9 @@ TEST(FacilityPiecesTest, SixteenPiecesFillTheGeneratorsFieldsOfTheSameNames) {
     const TemplateRef* piece = held.as<TemplateRef>();
     ASSERT_TRUE(piece && *piece) << design.name;
     EXPECT_EQ((*piece)->name(), design.name);
+    EXPECT_EQ(pieces.Find(design.name), *piece) << design.name;
   }
+  EXPECT_EQ(pieces.Find("door"), nullptr);
   EXPECT_EQ(gen.outerColor, kOuterWallColour);
   EXPECT_EQ(gen.innerColor, kInnerWallColour);
   EXPECT_EQ(gen.doorColor, kDoorColour);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/sounds/sound_bank.h"
 #include "game_flow/main_script.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -15,6 +17,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -27,14 +30,16 @@ class GameUiTest : public ::testing::Test {
   GameUiTest() : engine_(std::make_unique<MemoryStore>(), 5) {
     ClearErrorLog();
     engine_.scenes().Register(1, "GameScene", [this](Scene& scene) {
-      ui_ = BuildGameUi(scene);
       SceneObject& data = scene.CreateObject("GameData");
       flow_ = &data.AddComponent<MainScript>();
       flow_->auds = &data.AddComponent<AudioSource>();
-      ConfigureMainScript(*flow_, ui_);
+      flow_->click = GameSounds().ui_click;
+      BuildGameUi(scene, *flow_);
     });
     engine_.scenes().LoadNow(1);
   }
+
+  ObjectRef Named(const std::string& name) { return engine_.scene().Find(name); }
 
   static UiBox Box(const ObjectRef& object) {
     std::optional<UiBox> box = RectOf(*object).ScreenBox();
@@ -48,30 +53,75 @@ class GameUiTest : public ::testing::Test {
   }
 
   Engine engine_;
-  GameUi ui_;
   MainScript* flow_ = nullptr;
 };
 
+// The screens are the only place that fills the game flow's objects: a field the builder
+// forgets stays null, and the game flow then logs and skips that panel at run time.
+TEST_F(GameUiTest, TheScreensFillEveryObjectFieldOfTheGameFlow) {
+  const std::string filled_elsewhere[] = {"npcs"};  // the staff alive, filled by the spawn
+  int checked = 0;
+  for (const FieldInfo& field : MainScript::StaticType().fields()) {
+    if (std::ranges::find(filled_elsewhere, field.name) != std::end(filled_elsewhere)) continue;
+    const Value value = field.get(*flow_);
+    if (field.kind.type == ValueType::kObject) {
+      EXPECT_NE(value.as<ObjectRef>()->get(), nullptr) << field.name;
+      ++checked;
+    } else if (field.kind.type == ValueType::kList && field.kind.element == ValueType::kObject) {
+      const ValueList& entries = *value.as<ValueList>();
+      EXPECT_FALSE(entries.empty()) << field.name;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_NE(entries[i].as<ObjectRef>()->get(), nullptr) << field.name << "[" << i << "]";
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 40) << "the walk found the object fields";
+}
+
 TEST_F(GameUiTest, TheHealthBarShrinksTowardsItsLeftEnd) {
-  const UiBox full = Box(ui_.hpColor);
+  const UiBox full = Box(flow_->hpColor);
   ASSERT_GT(full.width, 0);
   flow_->vorkHpTotal = 200;
   flow_->vorkHp = 50;
   flow_->UpdateHpBar();
-  const UiBox quarter = Box(ui_.hpColor);
+  const UiBox quarter = Box(flow_->hpColor);
   EXPECT_NEAR(quarter.x, full.x, 0.5f);
   EXPECT_NEAR(quarter.width, full.width * 0.25f, 0.5f);
   EXPECT_NEAR(quarter.height, full.height, 0.5f);
   EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
 }
 
+// The feed sits right under the points counter at the top of the screen, newest line on top,
+// in white (the fades only change its alpha), large enough for the longest line it can get.
+TEST_F(GameUiTest, TheFeedStacksNewestOnTopUnderThePointsCounter) {
+  const UiBox screen = Box(Named("Canvas"));
+  const UiBox counter = Box(flow_->pointCounter);
+  float above = counter.y;
+  for (const ObjectRef& line : flow_->recentlyEarned) {
+    const UiBox box = Box(line);
+    EXPECT_TRUE(Inside(box, screen)) << line->name();
+    EXPECT_LE(box.top(), above + 0.5f) << line->name() << " is not below the line before";
+    EXPECT_NEAR(box.centre().x, counter.centre().x, 0.5f) << line->name();
+    above = box.y;
+    Label& label = *line->GetComponent<Label>();
+    EXPECT_GE(label.fontSize, 20) << line->name();
+    EXPECT_EQ(label.color, Color(1, 1, 1, 1)) << line->name();
+    label.SetText("+2147483647 Scientist x99");
+    EXPECT_LE(label.PreferredSize().x, RectOf(*line).size().x) << line->name();
+    label.SetText("");
+  }
+  EXPECT_GT(above, screen.y + screen.height * 0.5f) << "the feed stays in the screen's top half";
+}
+
 // A control half off its panel or off the screen cannot be pressed where it is drawn.
 TEST_F(GameUiTest, EveryControlLiesOnTheScreenAndInsideItsPanel) {
-  const UiBox screen = Box(ui_.canvas);
+  const ObjectRef canvas = Named("Canvas");
+  const UiBox screen = Box(canvas);
   std::vector<Selectable*> controls;
-  for (auto* c : ui_.canvas->GetComponentsInChildren<Button>(true)) controls.push_back(c);
-  for (auto* c : ui_.canvas->GetComponentsInChildren<Slider>(true)) controls.push_back(c);
-  for (auto* c : ui_.canvas->GetComponentsInChildren<CheckBox>(true)) controls.push_back(c);
+  for (auto* c : canvas->GetComponentsInChildren<Button>(true)) controls.push_back(c);
+  for (auto* c : canvas->GetComponentsInChildren<Slider>(true)) controls.push_back(c);
+  for (auto* c : canvas->GetComponentsInChildren<CheckBox>(true)) controls.push_back(c);
   ASSERT_GT(controls.size(), 20u);
   for (Selectable* control : controls) {
     SceneObject& object = control->object();
@@ -86,11 +136,12 @@ TEST_F(GameUiTest, EveryControlLiesOnTheScreenAndInsideItsPanel) {
 }
 
 TEST_F(GameUiTest, PlayIsWiredToTheClickSoundAndTheDifficultyPage) {
-  Button& play = *ui_.playButton->GetComponent<Button>();
+  const ObjectRef play_button = Named("playButton");
+  Button& play = *play_button->GetComponent<Button>();
   EXPECT_EQ(play.onClick.size(), 2u) << "the click sound, then the difficulty page";
   play.Press();
-  EXPECT_TRUE(ui_.menuSecondary->activeSelf());
-  EXPECT_FALSE(ui_.playButton->activeSelf());
+  EXPECT_TRUE(flow_->menuSecondary->activeSelf());
+  EXPECT_FALSE(play_button->activeSelf());
   EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
 }
 

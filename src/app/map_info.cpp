@@ -1,4 +1,4 @@
-#include "map/map_info.h"
+#include "app/map_info.h"
 
 #include <map>
 #include <ostream>
@@ -6,6 +6,7 @@
 
 #include "content/facility/facility.h"
 #include "map/gen_map.h"
+#include "map/map_pieces.h"
 #include "platform/core/engine.h"
 #include "platform/picture/picture.h"
 #include "platform/scene/scene.h"
@@ -19,13 +20,6 @@ constexpr std::uint64_t kSeed = 1;
 constexpr int kMaxPlanSide = 256;
 constexpr std::string_view kCloneSuffix = "(Clone)";
 
-// In GenMap's field order, so the report reads like the generator's fields.
-constexpr std::string_view kPieceNames[] = {
-    "walls1",    "walls2",    "blocks3",    "wallAllSides", "wall3posx", "wall3negx",
-    "wall3posz", "wall3negz", "wall2posxz", "wall2posx",    "wall2posz", "wall2pos",
-    "doorx",     "doorx2",    "doorz",      "doorz2",
-};
-
 std::string_view TemplateName(std::string_view clone_name) {
   if (clone_name.ends_with(kCloneSuffix)) clone_name.remove_suffix(kCloneSuffix.size());
   return clone_name;
@@ -35,7 +29,10 @@ void PrintPieces(const SceneObject& blocks, std::ostream& out) {
   std::map<std::string_view, int> counts;
   for (const SceneObject* piece : blocks.children()) ++counts[TemplateName(piece->name())];
   out << "pieces (doors drawn with seed " << kSeed << "): " << blocks.children().size() << "\n";
-  for (std::string_view name : kPieceNames) out << "  " << name << ": " << counts[name] << "\n";
+  // In the order of the generator's fields, so the report reads like them.
+  for (const MapPiece& piece : kMapPieces) {
+    out << "  " << piece.name << ": " << counts[piece.name] << "\n";
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "map/map_info.h"
+#include "app/map_info.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(MapInfoTest, UnreadableOrOversizedPictureGivesStatus2AndNamesTheFile) {
   const std::string missing = ::testing::TempDir() + "map_info_missing.png";
   std::remove(missing.c_str());
   // 257 x 1 grey pixels: a good picture, but wider than any facility plan may be.
-  const std::string oversized = VORK_SOURCE_DIR "/tests/map/oversized_plan.png";
+  const std::string oversized = VORK_SOURCE_DIR "/tests/app/oversized_plan.png";
   for (const std::string& path : {broken, missing, oversized}) {
     std::ostringstream out, err;
     EXPECT_EQ(RunMapInfo(path, out, err), 2) << path;
