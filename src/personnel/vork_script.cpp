@@ -62,7 +62,8 @@ void VorkScript::Describe(TypeBuilder<VorkScript>& type) {
       .Field("GoToP", &VorkScript::GoToP)
       .Operation("SetRigidBodyState", &VorkScript::SetRigidBodyState)
       .Operation("SetColliderState", &VorkScript::SetColliderState)
-      .Operation("Die", &VorkScript::Die);
+      .Operation("Die", &VorkScript::Die)
+      .Operation("GoToVork", &VorkScript::GoToVork);
 }
 
 // A member built without some part (a bare stand-in in a test of the game flow) simply goes
@@ -127,5 +128,6 @@ void VorkScript::SetColliderState(bool state) {
 
 // Death and the ragdoll come with the staff's behaviour.
 void VorkScript::Die() {}
+void VorkScript::GoToVork() {}
 
 }  // namespace vork

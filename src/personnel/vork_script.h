@@ -76,6 +76,8 @@ class VorkScript : public Component {
   void SetColliderState(bool state);
   /// The member is killed by the creature's bite.
   void Die();
+  /// The member walks straight to the dead creature and neither attacks nor patrols.
+  void GoToVork();
 
  protected:
   void Created() override;
