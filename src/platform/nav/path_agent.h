@@ -74,14 +74,7 @@ class PathAgent : public Component {
   friend class NavWorld;
   friend struct nav_detail::Access;
 
-  // The queries as operations the automation can call (operations are non-const).
-  bool QueryHasPath() { return hasPath(); }
-  bool QueryPathPending() { return pathPending(); }
-  bool QueryOnNavMesh() { return isOnNavMesh(); }
-  float QueryRemainingDistance() { return remainingDistance(); }
-  Vector3 QueryVelocity() { return velocity(); }
-
-  // Fields for the automation; the world reads them every navigation step.
+  // The world reads these every navigation step; the setters keep them valid.
   float speed_ = 3.5f;
   bool isStopped_ = false;
   float angularSpeed_ = 120.0f;
