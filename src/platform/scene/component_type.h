@@ -60,19 +60,8 @@ void StartRoutineOf(Component& owner, Routine routine);
 
 namespace type_detail {
 
-/// What a function registered as an operation takes after the component, and what it returns,
+/// What a lambda registered as an operation takes after the component, and what it returns,
 /// as the function type R(A...).
-template <class M>
-struct MemberSignature;
-template <class R, class C, class... A>
-struct MemberSignature<R (C::*)(A...)> {
-  using Owner = C;
-  using Type = R(A...);
-};
-template <class R, class C, class... A>
-struct MemberSignature<R (C::*)(A...) const> : MemberSignature<R (C::*)(A...)> {};
-
-/// A lambda's call operator, whose first parameter is the component.
 template <class M>
 struct LambdaSignature;
 template <class R, class L, class Self, class... A>
@@ -111,22 +100,21 @@ class TypeBuilder {
     using F = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
     static_assert(std::is_invocable_v<Setter, T&, F>, "the setter takes what the getter reads");
     using Traits = ValueTraits<F>;
-    type_.AddField(FieldInfo{
-        std::string(name), Traits::Kind(),
-        [getter](const Component& c) {
-          return Traits::To(std::invoke(getter, static_cast<const T&>(c)));
-        },
-        [getter, setter](Component& c, const Value& v) {
-          T& self = static_cast<T&>(c);
-          const F held = std::invoke(getter, std::as_const(self));
-          F written = held;
-          if (!Traits::From(v, written)) return false;
-          if constexpr (std::equality_comparable<F>) {
-            if (written == held) return true;
-          }
-          std::invoke(setter, self, std::move(written));
-          return true;
-        }});
+    auto get = [getter](const Component& c) {
+      return Traits::To(std::invoke(getter, static_cast<const T&>(c)));
+    };
+    auto set = [getter, setter](Component& c, const Value& v) {
+      T& self = static_cast<T&>(c);
+      const F held = std::invoke(getter, std::as_const(self));
+      F written = held;
+      if (!Traits::From(v, written)) return false;
+      if constexpr (std::equality_comparable<F>) {
+        if (written == held) return true;
+      }
+      std::invoke(setter, self, std::move(written));
+      return true;
+    };
+    type_.AddField(FieldInfo{std::string(name), Traits::Kind(), get, set});
     return *this;
   }
 
@@ -141,9 +129,9 @@ class TypeBuilder {
     return AddOperation<Owner>(name, method, std::type_identity<R(A...)>{});
   }
   /// A by-name form written here, as a lambda taking the component first: for a call whose
-  /// C++ form has parameters the automation leaves at their defaults.
+  /// C++ form has parameters the automation leaves at their defaults. (Member functions take
+  /// the two forms above, which are the more specialised.)
   template <class Fn>
-    requires std::is_class_v<Fn>
   TypeBuilder& Operation(std::string_view name, Fn fn) {
     using Signature = type_detail::LambdaSignature<decltype(&Fn::operator())>;
     return AddOperation<typename Signature::Owner>(name, std::move(fn),

@@ -21,11 +21,11 @@ void UiImage::Describe(TypeBuilder<UiImage>& t) {
       .Field("cornerRadius", &UiImage::cornerRadius)
       .Field("picture", &UiImage::picture)
       // By name, the fade always moves red, green and blue.
-      .Operation("CrossFadeColor",
-                 [](UiImage& image, Color target, float duration, bool ignore_time_scale,
-                    bool use_alpha) {
-                   image.CrossFadeColor(target, duration, ignore_time_scale, use_alpha);
-                 })
+      .Operation(
+          "CrossFadeColor",
+          [](UiImage& image, Color target, float duration, bool ignore_time_scale, bool use_alpha) {
+            image.CrossFadeColor(target, duration, ignore_time_scale, use_alpha);
+          })
       .Operation("CrossFadeAlpha", &UiImage::CrossFadeAlpha);
 }
 
