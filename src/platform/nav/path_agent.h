@@ -39,6 +39,8 @@ class PathAgent : public Component {
   /// inactive object) only remembers it and returns false.
   bool SetDestination(Vector3 destination);
   /// The destination as last set, moved onto the mesh once the agent has looked it up.
+  /// Writing the field by name calls SetDestination (a different value only), as the fields
+  /// below call their setters.
   Vector3 destination() const { return destination_; }
   /// Drops the path; the agent brakes and stands.
   void ResetPath();
