@@ -42,18 +42,18 @@ bool Holds(const AnimatorController::Condition& condition, float value) {
 }  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
-  type.Operation("SetBool", &Animator::SetBoolByName)
-      .Operation("GetBool", &Animator::GetBoolByName)
-      .Operation("SetTrigger", &Animator::SetTriggerByName)
-      .Operation("ResetTrigger", &Animator::ResetTriggerByName)
-      .Operation("SetFloat", &Animator::SetFloatByName)
-      .Operation("GetFloat", &Animator::GetFloatByName)
-      .Operation("Play", &Animator::PlayByName)
+  type.Operation("SetBool", &Animator::SetBool)
+      .Operation("GetBool", &Animator::GetBool)
+      .Operation("SetTrigger", &Animator::SetTrigger)
+      .Operation("ResetTrigger", &Animator::ResetTrigger)
+      .Operation("SetFloat", &Animator::SetFloat)
+      .Operation("GetFloat", &Animator::GetFloat)
+      .Operation("Play", &Animator::Play)
       .Operation("Rebind", &Animator::Rebind)
-      .Operation("currentState", &Animator::QueryCurrentState)
-      .Operation("IsInState", &Animator::QueryIsInState)
-      .Operation("normalizedTime", &Animator::QueryNormalizedTime)
-      .Operation("isInTransition", &Animator::QueryIsInTransition);
+      .Operation("currentState", &Animator::currentState)
+      .Operation("IsInState", &Animator::IsInState)
+      .Operation("normalizedTime", &Animator::normalizedTime)
+      .Operation("isInTransition", &Animator::isInTransition);
 }
 
 void Animator::SetController(AnimatorControllerRef controller) {

@@ -71,19 +71,6 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  // Registered operations take owned strings.
-  void SetBoolByName(const std::string& name, bool value) { SetBool(name, value); }
-  bool GetBoolByName(const std::string& name) { return GetBool(name); }
-  void SetTriggerByName(const std::string& name) { SetTrigger(name); }
-  void ResetTriggerByName(const std::string& name) { ResetTrigger(name); }
-  void SetFloatByName(const std::string& name, float value) { SetFloat(name, value); }
-  float GetFloatByName(const std::string& name) { return GetFloat(name); }
-  void PlayByName(const std::string& state) { Play(state); }
-  std::string QueryCurrentState() { return std::string(currentState()); }
-  bool QueryIsInState(const std::string& state) { return IsInState(state); }
-  float QueryNormalizedTime() { return normalizedTime(); }
-  bool QueryIsInTransition() { return isInTransition(); }
-
   /// The parameter of that name and type, or -1 after logging the misuse once.
   int Parameter(std::string_view name, AnimatorParameterType type, const char* call) const;
   void Report(const std::string& key, const std::string& message) const;

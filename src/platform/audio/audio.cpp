@@ -67,17 +67,17 @@ Audio::Stats Audio::stats() const {
 }
 
 void Audio::PlayOneShot(AudioSource& source, const AudioClipPtr& clip, float volume_scale) {
-  const float gain = std::clamp(source.SafeVolume() * volume_scale, 0.0f, 1.0f);
+  const float gain = std::clamp(source.volume() * volume_scale, 0.0f, 1.0f);
   StartSound(source, clip, false, gain);
 }
 
 void Audio::PlayMain(AudioSource& source) {
   StopSource(source, true);
-  StartSound(source, source.clip_, true, source.SafeVolume());
+  StartSound(source, source.clip_, true, source.volume());
 }
 
 void Audio::StartSound(AudioSource& source, const AudioClipPtr& clip, bool main, float gain) {
-  const float blend = source.SafeBlend();
+  const float blend = source.spatialBlend();
   const Vector3 at = source.object().position();
   const float fade = 1 / std::max(1.0f, Vector3::Distance(at, listener_position_));
   const float loudness = gain * ((1 - blend) + blend * fade);
@@ -112,7 +112,7 @@ void Audio::StartSound(AudioSource& source, const AudioClipPtr& clip, bool main,
     voice.positional = parts[i].positional;
     voice.share = parts[i].share;
     voice.gain = gain * parts[i].share;
-    voice.pitch = source.SafePitch();
+    voice.pitch = source.pitch();
     voice.position = at;
     voice.loudness = loudness;
     voice.order = next_order_++;
@@ -224,10 +224,10 @@ void Audio::SyncVoices() {
       voice.position = at;
     }
     if (!voice.main) continue;
-    const float gain = owner->SafeVolume() * voice.share;
+    const float gain = owner->volume() * voice.share;
     if (gain != voice.gain) device_->SetGain(voice.id, gain);
     voice.gain = gain;
-    const float pitch = owner->SafePitch();
+    const float pitch = owner->pitch();
     if (pitch != voice.pitch) device_->SetPitch(voice.id, pitch);
     voice.pitch = pitch;
   }

@@ -11,13 +11,13 @@
 namespace vork {
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
-  type.Field("volume", &AudioSource::volume_)
-      .Field("pitch", &AudioSource::pitch_)
-      .Field("spatialBlend", &AudioSource::spatialBlend_)
-      .Field("loop", &AudioSource::loop_)
+  type.Property("volume", &AudioSource::volume, &AudioSource::SetVolume)
+      .Property("pitch", &AudioSource::pitch, &AudioSource::SetPitch)
+      .Property("spatialBlend", &AudioSource::spatialBlend, &AudioSource::SetSpatialBlend)
+      .Property("loop", &AudioSource::loop, &AudioSource::SetLoop)
       .Operation("Play", &AudioSource::Play)
       .Operation("Stop", &AudioSource::Stop)
-      .Operation("isPlaying", &AudioSource::QueryIsPlaying);
+      .Operation("isPlaying", &AudioSource::isPlaying);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volume_scale) {
@@ -73,18 +73,6 @@ void AudioSource::SetSpatialBlend(float blend) {
     return;
   }
   spatialBlend_ = std::clamp(blend, 0.0f, 1.0f);
-}
-
-float AudioSource::SafeVolume() const {
-  return std::isnan(volume_) ? 0.0f : std::clamp(volume_, 0.0f, 1.0f);
-}
-
-float AudioSource::SafePitch() const {
-  return std::isnan(pitch_) ? 1.0f : std::clamp(pitch_, kMinPitch, kMaxPitch);
-}
-
-float AudioSource::SafeBlend() const {
-  return std::isnan(spatialBlend_) ? 0.0f : std::clamp(spatialBlend_, 0.0f, 1.0f);
 }
 
 }  // namespace vork

@@ -57,12 +57,7 @@ class AudioSource : public Component {
  private:
   friend class Audio;
 
-  bool QueryIsPlaying() { return isPlaying(); }
-  // The automation writes the fields directly, so they are brought into range where read.
-  float SafeVolume() const;
-  float SafePitch() const;
-  float SafeBlend() const;
-
+  // Always in range: every write goes through the setters.
   AudioClipPtr clip_;
   float volume_ = 1;
   float pitch_ = 1;

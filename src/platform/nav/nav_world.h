@@ -98,6 +98,8 @@ class NavWorld : public SceneService {
   void AddAgent(PathAgent& agent);
   void RemoveAgent(PathAgent& agent);
   bool Warp(PathAgent& agent, Vector3 position);
+  /// Hands the agent's new speed to the crowd; one off the mesh takes it when it joins.
+  void SpeedChanged(const PathAgent& agent);
   bool HasPath(const PathAgent& agent) const;
   bool PathPending(const PathAgent& agent) const;
   bool AgentOnMesh(const PathAgent& agent) const;

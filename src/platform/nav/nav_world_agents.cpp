@@ -71,7 +71,6 @@ void NavWorld::AddAgent(PathAgent& agent) {
   auto record = std::make_unique<Agent>();
   record->agent = &agent;
   record->slot = slot;
-  record->acted = agent.destination_;
   record->waiting = agent.early_destination_;
   agents_[slot] = std::move(record);
   agent.slot_ = slot;
@@ -93,6 +92,14 @@ bool NavWorld::Warp(PathAgent& agent, Vector3 position) {
   if (record.crowd >= 0) Detach(record);
   agent.object().SetPosition(*spot);
   return Attach(record);
+}
+
+void NavWorld::SpeedChanged(const PathAgent& agent) {
+  const Agent& record = *agents_[agent.slot_];
+  if (record.crowd < 0) return;
+  dtCrowdAgentParams params = core_->crowd->getAgent(record.crowd)->params;
+  params.maxSpeed = agent.speed_;
+  core_->crowd->updateAgentParameters(record.crowd, &params);
 }
 
 bool NavWorld::HasPath(const PathAgent& agent) const {
@@ -145,7 +152,6 @@ bool NavWorld::Attach(Agent& record) {
     return false;
   }
   record.crowd = index;
-  record.applied_speed = agent.speed_;
   agent.object().SetPosition(Load(nearest));
   record.written = agent.object().position();
   return true;
@@ -205,20 +211,6 @@ void NavWorld::SyncAgent(Agent& record) {
     record.waiting = was_walking;
     SyncAgent(record);
     return;
-  }
-  if (!(agent.destination_ == record.acted)) {
-    record.answered = 0;  // written by name, not through SetDestination
-    PlanTo(record, agent.destination_);
-  }
-  if (agent.speed_ != record.applied_speed) {
-    if (!(agent.speed_ >= 0) || !std::isfinite(agent.speed_)) {
-      LogError("PathAgent on \"" + agent.object().name() + "\": speed must be a number >= 0");
-      agent.speed_ = record.applied_speed;
-    }
-    dtCrowdAgentParams params = crowd_agent.params;
-    params.maxSpeed = agent.speed_;
-    core_->crowd->updateAgentParameters(record.crowd, &params);
-    record.applied_speed = agent.speed_;
   }
   switch (crowd_agent.targetState) {
     case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:

@@ -27,7 +27,6 @@ bool NavWorld::SetDestination(PathAgent& agent, Vector3 destination) {
   Agent& record = *agents_[agent.slot_];
   if (!agent.IsActiveAndEnabled()) {
     agent.destination_ = destination;
-    record.acted = destination;
     if (record.crowd >= 0) Stop(record);
     return false;
   }
@@ -37,7 +36,6 @@ bool NavWorld::SetDestination(PathAgent& agent, Vector3 destination) {
                     destination == record.asked && (record.has_path || !record.answer);
   if (same) return record.answer;
   agent.destination_ = destination;
-  record.acted = destination;
   if (record.crowd < 0 && !Attach(record)) {
     record.waiting = true;
     return false;
@@ -92,7 +90,6 @@ bool NavWorld::PlanTo(Agent& record, Vector3 destination) {
   }
   const Vector3 target = Load(nearest);
   agent.destination_ = target;
-  record.acted = target;
   record.target = ref;
   const dtNavMesh& mesh = core_->mesh->mesh();
   const std::uint32_t here = core_->islands.Of(mesh, crowd_agent.corridor.getFirstPoly());

@@ -15,18 +15,18 @@ PathAgent::~PathAgent() {
 }
 
 void PathAgent::Describe(TypeBuilder<PathAgent>& type) {
-  type.Field("speed", &PathAgent::speed_)
-      .Field("isStopped", &PathAgent::isStopped_)
-      .Field("angularSpeed", &PathAgent::angularSpeed_)
-      .Field("destination", &PathAgent::destination_)
+  type.Property("speed", &PathAgent::speed, &PathAgent::SetSpeed)
+      .Property("isStopped", &PathAgent::isStopped, &PathAgent::SetStopped)
+      .Property("angularSpeed", &PathAgent::angularSpeed, &PathAgent::SetAngularSpeed)
+      .Property("destination", &PathAgent::destination, &PathAgent::SetDestination)
       .Operation("SetDestination", &PathAgent::SetDestination)
       .Operation("ResetPath", &PathAgent::ResetPath)
       .Operation("Warp", &PathAgent::Warp)
-      .Operation("hasPath", &PathAgent::QueryHasPath)
-      .Operation("pathPending", &PathAgent::QueryPathPending)
-      .Operation("isOnNavMesh", &PathAgent::QueryOnNavMesh)
-      .Operation("remainingDistance", &PathAgent::QueryRemainingDistance)
-      .Operation("velocity", &PathAgent::QueryVelocity);
+      .Operation("hasPath", &PathAgent::hasPath)
+      .Operation("pathPending", &PathAgent::pathPending)
+      .Operation("isOnNavMesh", &PathAgent::isOnNavMesh)
+      .Operation("remainingDistance", &PathAgent::remainingDistance)
+      .Operation("velocity", &PathAgent::velocity);
 }
 
 bool PathAgent::SetDestination(Vector3 destination) {
@@ -61,6 +61,7 @@ void PathAgent::SetSpeed(float speed) {
     return;
   }
   speed_ = speed;
+  if (world_) world_->SpeedChanged(*this);
 }
 
 void PathAgent::SetAngularSpeed(float degrees_per_second) {

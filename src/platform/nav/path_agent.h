@@ -39,6 +39,8 @@ class PathAgent : public Component {
   /// inactive object) only remembers it and returns false.
   bool SetDestination(Vector3 destination);
   /// The destination as last set, moved onto the mesh once the agent has looked it up.
+  /// Writing the field by name calls SetDestination (a different value only), as the fields
+  /// below call their setters.
   Vector3 destination() const { return destination_; }
   /// Drops the path; the agent brakes and stands.
   void ResetPath();
@@ -74,14 +76,7 @@ class PathAgent : public Component {
   friend class NavWorld;
   friend struct nav_detail::Access;
 
-  // The queries as operations the automation can call (operations are non-const).
-  bool QueryHasPath() { return hasPath(); }
-  bool QueryPathPending() { return pathPending(); }
-  bool QueryOnNavMesh() { return isOnNavMesh(); }
-  float QueryRemainingDistance() { return remainingDistance(); }
-  Vector3 QueryVelocity() { return velocity(); }
-
-  // Fields for the automation; the world reads them every navigation step.
+  // The world reads these every navigation step; the setters keep them valid.
   float speed_ = 3.5f;
   bool isStopped_ = false;
   float angularSpeed_ = 120.0f;

@@ -34,8 +34,8 @@ void CharacterMover::Describe(TypeBuilder<CharacterMover>& t) {
       .Field("stepOffset", &CharacterMover::stepOffset)
       .Field("slopeLimit", &CharacterMover::slopeLimit)
       .Field("isTrigger", &CharacterMover::isTrigger)
-      .Operation("Move", &CharacterMover::MoveValue)
-      .Operation("IsGrounded", &CharacterMover::IsGroundedValue);
+      .Operation("Move", &CharacterMover::Move)
+      .Operation("IsGrounded", &CharacterMover::isGrounded);
 }
 
 }  // namespace vork

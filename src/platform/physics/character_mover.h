@@ -41,9 +41,6 @@ class CharacterMover : public Collider {
  private:
   friend struct physics_detail::WorldState;
 
-  void MoveValue(Vector3 displacement) { Move(displacement); }
-  bool IsGroundedValue() { return grounded_; }
-
   bool grounded_ = false;
   Vector3 last_motion_;
 };

@@ -128,10 +128,14 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
       .Field("angularDrag", &Rigidbody::angularDrag)
       .Field("continuousCollision", &Rigidbody::continuousCollision)
       .Field("canSleep", &Rigidbody::canSleep)
-      .Operation("GetVelocity", &Rigidbody::GetVelocity)
+      .Operation("GetVelocity", &Rigidbody::velocity)
       .Operation("SetVelocity", &Rigidbody::SetVelocity)
-      .Operation("AddForce", &Rigidbody::AddForceValue)
-      .Operation("AddExplosionForce", &Rigidbody::AddExplosionForceValue)
+      // By name, pushes come in the default mode.
+      .Operation("AddForce", [](Rigidbody& body, Vector3 force) { body.AddForce(force); })
+      .Operation("AddExplosionForce",
+                 [](Rigidbody& body, float force, Vector3 centre, float radius, float upwards) {
+                   body.AddExplosionForce(force, centre, radius, upwards);
+                 })
       .Operation("WakeUp", &Rigidbody::WakeUp);
 }
 

@@ -67,13 +67,6 @@ class Rigidbody : public Component {
  private:
   friend struct physics_detail::WorldState;
 
-  // By-name forms of the operations above.
-  Vector3 GetVelocity() { return velocity(); }
-  void AddForceValue(Vector3 force) { AddForce(force); }
-  void AddExplosionForceValue(float force, Vector3 centre, float radius, float upwards) {
-    AddExplosionForce(force, centre, radius, upwards);
-  }
-
   // Pushes wait here until the next fixed step.
   Vector3 pending_impulse_;          // (N·s)
   Vector3 pending_velocity_change_;  // (m/s)

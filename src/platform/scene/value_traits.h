@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -41,6 +43,20 @@ template <>
 struct ValueTraits<TemplateRef> : PlainTraits<TemplateRef, ValueType::kTemplate> {};
 template <>
 struct ValueTraits<PictureRef> : PlainTraits<PictureRef, ValueType::kPicture> {};
+
+/// Operations may take a view of a text (it points into the argument while the call runs) and
+/// return one (copied into the result).
+template <>
+struct ValueTraits<std::string_view> {
+  static ValueKind Kind() { return {ValueType::kString}; }
+  static Value To(std::string_view value) { return Value(std::string(value)); }
+  static bool From(const Value& value, std::string_view& out) {
+    const std::string* held = value.as<std::string>();
+    if (!held) return false;
+    out = *held;
+    return true;
+  }
+};
 
 template <>
 struct ValueTraits<std::int32_t> {

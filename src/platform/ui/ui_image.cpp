@@ -20,7 +20,12 @@ void UiImage::Describe(TypeBuilder<UiImage>& t) {
       .Field("raycastTarget", &UiImage::raycastTarget)
       .Field("cornerRadius", &UiImage::cornerRadius)
       .Field("picture", &UiImage::picture)
-      .Operation("CrossFadeColor", &UiImage::FadeColor)
+      // By name, the fade always moves red, green and blue.
+      .Operation(
+          "CrossFadeColor",
+          [](UiImage& image, Color target, float duration, bool ignore_time_scale, bool use_alpha) {
+            image.CrossFadeColor(target, duration, ignore_time_scale, use_alpha);
+          })
       .Operation("CrossFadeAlpha", &UiImage::CrossFadeAlpha);
 }
 

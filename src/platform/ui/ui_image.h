@@ -17,10 +17,6 @@ class UiImage : public Graphic {
 
   static void Describe(TypeBuilder<UiImage>& t);
 
-  /// CrossFadeColor with the fade's red, green and blue (scripts and bindings call it).
-  void FadeColor(Color target, float duration, bool ignore_time_scale, bool use_alpha) {
-    CrossFadeColor(target, duration, ignore_time_scale, use_alpha);
-  }
   void Draw(std::vector<UiQuad>& out) override;
 
  private:

@@ -9,10 +9,10 @@
 namespace vork {
 
 void UiRect::Describe(TypeBuilder<UiRect>& t) {
-  t.Field("anchorMin", &UiRect::anchor_min_)
-      .Field("anchorMax", &UiRect::anchor_max_)
-      .Field("pivot", &UiRect::pivot_)
-      .Field("sizeDelta", &UiRect::size_delta_)
+  t.Property("anchorMin", &UiRect::anchorMin, &UiRect::SetAnchorMin)
+      .Property("anchorMax", &UiRect::anchorMax, &UiRect::SetAnchorMax)
+      .Property("pivot", &UiRect::pivot, &UiRect::SetPivot)
+      .Property("sizeDelta", &UiRect::sizeDelta, &UiRect::SetSizeDelta)
       .Operation("SetAnchoredPosition", &UiRect::SetAnchoredPosition)
       .Operation("SetSize", &UiRect::SetSize);
 }

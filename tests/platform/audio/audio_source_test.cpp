@@ -218,6 +218,10 @@ TEST_F(AudioSourceTest, FieldsWrittenOutOfRangeStillPlaySafely) {
   type.FindField("volume")->set(source, Value(std::nanf("")));
   type.FindField("pitch")->set(source, Value(100.0f));
   type.FindField("spatialBlend")->set(source, Value(7.0f));
+  // Written by name as through the setters: the number refused, the others clamped.
+  EXPECT_EQ(source.volume(), 1);
+  EXPECT_EQ(source.pitch(), AudioSource::kMaxPitch);
+  EXPECT_EQ(source.spatialBlend(), 1);
   source.PlayOneShot(SineClip(0.05));
   Listen(kFramesPerSecond);
   EXPECT_FALSE(source.isPlaying());

@@ -340,6 +340,32 @@ TEST(PathAgentTest, BadValuesAreRefusedWithALogLine) {
   EXPECT_FALSE(agent.hasPath());
 }
 
+// A write by name is the setter's call: refused values are refused at once, where the code
+// would see them, and writing back what an agent holds sets nothing off.
+TEST(PathAgentTest, FieldsWrittenByNameAreCheckedByTheSetters) {
+  NavScene nav(FloorWithWall);
+  PathAgent& agent = AddAgent(nav.scene(), {-6, 0, -6});
+  nav.Step(1);
+  ClearErrorLog();
+  const ComponentType& type = PathAgent::StaticType();
+  EXPECT_TRUE(type.FindField("speed")->set(agent, Value(-1.0f)));
+  EXPECT_TRUE(type.FindField("angularSpeed")->set(agent, Value(NAN)));
+  EXPECT_TRUE(type.FindField("destination")->set(agent, Value(Vector3{INFINITY, 0, 0})));
+  EXPECT_EQ(ErrorLogLines().size(), 3u);
+  EXPECT_EQ(agent.speed(), 3.5f);
+  EXPECT_EQ(agent.angularSpeed(), 120.0f);
+  EXPECT_EQ(agent.destination(), Vector3{});
+
+  for (const char* field : {"speed", "isStopped", "angularSpeed", "destination"}) {
+    const FieldInfo& info = *type.FindField(field);
+    EXPECT_TRUE(info.set(agent, info.get(agent))) << field;
+  }
+  nav.Step(30);
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_LT(FlatDistance(agent.object().position(), {-6, 0, -6}), 0.01f);
+  EXPECT_EQ(ErrorLogLines().size(), 3u);
+}
+
 TEST(PathAgentTest, WarpMovesAtOnceWithoutAPath) {
   NavScene nav(FloorWithWall);
   PathAgent& agent = AddAgent(nav.scene(), {0, 0, -3});

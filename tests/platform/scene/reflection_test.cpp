@@ -4,6 +4,8 @@
 
 #include <array>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "test_scene.h"
 
@@ -226,6 +228,108 @@ TEST_F(ReflectionTest, OperationsByName) {
   gadget_.SetEnabled(false);
   add->invoke(gadget_, two_ints);
   EXPECT_EQ(gadget_.last_sum, 7);
+}
+
+// A component whose state sits behind accessors: a checked setter, queries, calls with
+// defaults and names taken as views.
+class Dial : public Component {
+  VORK_COMPONENT(Dial)
+
+ public:
+  static void Describe(TypeBuilder<Dial>& t) {
+    t.Property("level", &Dial::level, &Dial::SetLevel)
+        .Property("mark", &Dial::mark, &Dial::SetMark)
+        .Operation("IsAbove", &Dial::IsAbove)
+        .Operation("Turn", [](Dial& dial, std::int32_t by) { dial.Turn(by); })
+        .Operation("Label", &Dial::Label)
+        .Operation("Named", &Dial::Named);
+  }
+  std::int32_t level() const { return level_; }
+  /// [Limit: >= 0]; anything else is logged and refused.
+  void SetLevel(std::int32_t level) {
+    ++level_writes;
+    if (level < 0) {
+      LogError("Dial: level must be >= 0");
+      return;
+    }
+    level_ = level;
+  }
+  const Vector3& mark() const { return mark_; }
+  bool SetMark(const Vector3& mark) {
+    mark_ = mark;
+    return true;
+  }
+  bool IsAbove(std::int32_t threshold) const { return level_ > threshold; }
+  void Turn(std::int32_t by, std::int32_t times = 2) { level_ += by * times; }
+  std::string_view Label() const { return level_ > 5 ? "high" : "low"; }
+  bool Named(std::string_view name) const { return name == object().name(); }
+
+  int level_writes = 0;
+
+ private:
+  std::int32_t level_ = 3;
+  Vector3 mark_;
+};
+
+class PropertyTest : public SceneTest {
+ protected:
+  Dial& dial_ = scene().CreateObject("Knob").AddComponent<Dial>();
+
+  const FieldInfo& Field(const char* name) { return *dial_.Type().FindField(name); }
+  Value Call(const char* operation, ValueList arguments = {}) {
+    const OperationInfo* info = dial_.Type().FindOperation(operation);
+    EXPECT_NE(info, nullptr) << operation;
+    EXPECT_TRUE(info && info->Accepts(arguments)) << operation;
+    return info ? info->invoke(dial_, arguments) : Value();
+  }
+};
+
+TEST_F(PropertyTest, WritesByNameGoThroughTheSetter) {
+  const FieldInfo& level = Field("level");
+  EXPECT_EQ(level.kind.type, ValueType::kInt);
+  EXPECT_EQ(FormatValue(level.get(dial_)), "3");
+
+  EXPECT_TRUE(level.set(dial_, 7));
+  EXPECT_EQ(dial_.level(), 7);
+  EXPECT_EQ(dial_.level_writes, 1);
+
+  // Of the right kind but refused by the setter: logged there, and the value stays.
+  EXPECT_TRUE(level.set(dial_, -1));
+  EXPECT_EQ(dial_.level_writes, 2);
+  EXPECT_EQ(FormatValue(level.get(dial_)), "7");
+  EXPECT_EQ(ErrorLogLines().size(), 1u);
+
+  // The wrong kind never reaches the setter; the value it holds reaches it neither.
+  EXPECT_FALSE(level.set(dial_, std::string("loud")));
+  EXPECT_FALSE(level.set(dial_, 7.5f));
+  EXPECT_TRUE(level.set(dial_, 7));
+  EXPECT_EQ(dial_.level_writes, 2);
+  EXPECT_EQ(dial_.level(), 7);
+
+  // A getter returning a reference and a setter with a result are a property too.
+  const FieldInfo& mark = Field("mark");
+  EXPECT_EQ(mark.kind.type, ValueType::kPosition);
+  EXPECT_TRUE(mark.set(dial_, Vector3{1, 2, 3}));
+  EXPECT_EQ(FormatValue(mark.get(dial_)), "(1, 2, 3)");
+}
+
+TEST_F(PropertyTest, QueriesDefaultsAndViewsOfTextAreOperations) {
+  EXPECT_EQ(FormatValue(Call("IsAbove", {2})), "true");
+  EXPECT_EQ(FormatValue(Call("IsAbove", {3})), "false");
+  EXPECT_EQ(FormatValue(Call("Label")), "low");
+
+  // The by-name form leaves `times` at its default.
+  EXPECT_EQ(dial_.Type().FindOperation("Turn")->parameters.size(), 1u);
+  EXPECT_EQ(Call("Turn", {2}).type(), ValueType::kNone);
+  EXPECT_EQ(dial_.level(), 7);
+  EXPECT_EQ(FormatValue(Call("Label")), "high");
+
+  const OperationInfo& named = *dial_.Type().FindOperation("Named");
+  ASSERT_EQ(named.parameters.size(), 1u);
+  EXPECT_EQ(named.parameters[0].type, ValueType::kString);
+  EXPECT_EQ(FormatValue(Call("Named", {std::string("Knob")})), "true");
+  EXPECT_EQ(FormatValue(Call("Named", {std::string("Knot")})), "false");
+  EXPECT_FALSE(named.Accepts(ValueList{3}));
 }
 
 TEST(FormatValueTest, EveryKind) {

@@ -49,14 +49,12 @@ struct NavWorld::Agent {
   std::vector<dtPolyRef> route;  // the searched path beyond what the crowd's corridor holds
   bool route_complete = false;   // the searched path ends at the destination
   bool waiting = false;          // a destination waits for the agent to reach the mesh
-  Vector3 acted;                 // the destination value last acted on
   Vector3 asked;                 // the destination last given to SetDestination, as given
   bool answer = false;           // what SetDestination said to it
   std::uint32_t answered = 0;    // the mesh revision of that answer; 0 for none
   dtPolyRef target = 0;          // the destination's polygon
   Vector3 planned;               // the destination the search in progress is for
   Vector3 written;               // the position last written to the object
-  float applied_speed = -1;
 };
 
 /// Everything that holds Recast and Detour objects. Members are destroyed bottom up: the crowd
