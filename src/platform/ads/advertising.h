@@ -93,21 +93,10 @@ AdvertisingService& Advertising();
 std::unique_ptr<AdvertisingService> InstallAdvertising(std::unique_ptr<AdvertisingService> service);
 
 /// Scripts read an advert as its unit identifier, empty when there is none; they cannot set one.
-/// Writing back what was read is taken and changes nothing, as for any other field.
-template <class Ad>
-struct AdTraits {
-  static ValueKind Kind() { return {ValueType::kString}; }
-  static Value To(const std::shared_ptr<Ad>& ad) {
-    return Value(ad ? ad->unitId() : std::string());
-  }
-  static bool From(const Value& value, std::shared_ptr<Ad>& out) {
-    const std::string* unit_id = value.as<std::string>();
-    return unit_id && *unit_id == (out ? out->unitId() : std::string());
-  }
-};
 template <>
-struct ValueTraits<InterstitialAdPtr> : AdTraits<InterstitialAd> {};
+struct ValueTraits<InterstitialAdPtr>
+    : NamedHandleTraits<InterstitialAdPtr, &InterstitialAd::unitId> {};
 template <>
-struct ValueTraits<RewardedAdPtr> : AdTraits<RewardedAd> {};
+struct ValueTraits<RewardedAdPtr> : NamedHandleTraits<RewardedAdPtr, &RewardedAd::unitId> {};
 
 }  // namespace vork

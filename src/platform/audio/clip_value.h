@@ -8,12 +8,8 @@
 namespace vork {
 
 /// A clip field shows by the clip's name (empty when none is set), so a script can read which
-/// sound a component plays. Clips are authored with the scene: a script cannot write one.
+/// sound a component plays. Clips are authored with the scene.
 template <>
-struct ValueTraits<AudioClipPtr> {
-  static ValueKind Kind() { return {ValueType::kString}; }
-  static Value To(const AudioClipPtr& clip) { return Value(clip ? clip->name() : std::string()); }
-  static bool From(const Value&, AudioClipPtr&) { return false; }
-};
+struct ValueTraits<AudioClipPtr> : NamedHandleTraits<AudioClipPtr, &AudioClip::name> {};
 
 }  // namespace vork

@@ -29,6 +29,23 @@ struct PlainTraits {
   }
 };
 
+/// A handle that scripts see by its name and cannot change (a sound clip, an advert): the
+/// handle's type says how to read its name. Writing back the name that was read is taken and
+/// changes nothing, as for any other field; any other text is refused. `kNameOf` is the member
+/// function of the handled type that gives its name.
+template <class Handle, auto kNameOf>
+struct NamedHandleTraits {
+  static ValueKind Kind() { return {ValueType::kString}; }
+  static std::string NameOf(const Handle& handle) {
+    return handle ? std::string(((*handle).*kNameOf)()) : std::string();
+  }
+  static Value To(const Handle& handle) { return Value(NameOf(handle)); }
+  static bool From(const Value& value, Handle& held) {
+    const std::string* name = value.as<std::string>();
+    return name && *name == NameOf(held);
+  }
+};
+
 template <>
 struct ValueTraits<bool> : PlainTraits<bool, ValueType::kBool> {};
 template <>
