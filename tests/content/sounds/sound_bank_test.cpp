@@ -20,7 +20,7 @@ float Rms(std::span<const float> samples) {
 TEST(SoundBankTest, EveryClipIsShortAudibleAndInRange) {
   const SoundBank& bank = GameSounds();
   const std::vector<AudioClipPtr> clips = bank.All();
-  ASSERT_EQ(clips.size(), 18u);
+  ASSERT_EQ(clips.size(), 20u);
   for (const AudioClipPtr& clip : clips) {
     ASSERT_TRUE(clip);
     SCOPED_TRACE(clip->name());

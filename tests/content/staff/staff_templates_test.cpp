@@ -251,12 +251,12 @@ TEST_F(StaffSceneTest, BodyStaysInViewWhenTheSkeletonIsSwitchedOff) {
   }
 }
 
-TEST_F(StaffSceneTest, AnimatorWalksWhileToldAndPunchesOnTheTrigger) {
-  ClearErrorLog();
-  engine_.scenes().Register(1, "NoFlow", [](Scene& scene) { scene.CreateObject("floor"); });
-  engine_.scenes().LoadNow(1);
-  SceneObject& member = Spawn(templates_.DClassPrefab);
+// The member's own step tells its animator to walk while its agent has a path.
+TEST_F(StaffSceneTest, AnimatorWalksWhileTheAgentHasAPathAndPunchesOnTheTrigger) {
+  Load(false);
+  SceneObject& member = Spawn(templates_.DClassPrefab, {-10, 0, 5});
   Animator& anim = *member.GetComponent<VorkScript>()->anim;
+  PathAgent& agent = *member.GetComponent<PathAgent>();
   SceneObject& thigh = *member.FindChild("classd_skeleton/Hips/LeftThigh");
   auto step = [this](int frames) {
     for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60);
@@ -264,19 +264,21 @@ TEST_F(StaffSceneTest, AnimatorWalksWhileToldAndPunchesOnTheTrigger) {
   step(2);
   EXPECT_TRUE(anim.IsInState("Idle"));
   const Quaternion standing = thigh.localRotation();
-  anim.SetBool("Walking", true);
+  ASSERT_TRUE(agent.SetDestination({-4, 0, 5}));
   float widest_stride = 0;  // (degrees) of the thigh from standing
   for (int frame = 0; frame < 60; ++frame) {
     step(1);
     widest_stride = std::max(widest_stride, Quaternion::Angle(standing, thigh.localRotation()));
   }
+  EXPECT_TRUE(anim.GetBool("Walking"));
   EXPECT_TRUE(anim.IsInState("Walk"));
   EXPECT_GT(widest_stride, 15);
   anim.SetTrigger("Attack");
   step(2);
   EXPECT_TRUE(anim.IsInState("Attack"));
-  anim.SetBool("Walking", false);
-  step(60);
+  step(180);  // arrives: no path, no walking
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_FALSE(anim.GetBool("Walking"));
   EXPECT_TRUE(anim.IsInState("Idle"));
 }
 
