@@ -30,8 +30,8 @@ constexpr float kGravity = 9.81f;       // (world units / s²)
 constexpr int kWallRays = 6;            // directions searched for walls, evenly round
 constexpr float kWallRayDip = 0.3f;     // the rays lean down this much per unit across
 constexpr int kMostWallStains = 3;
-constexpr float kPoolSize = 1.0f;         // (units, before the spatter's scale)
-constexpr float kSplashSize = 0.8f;       // (units, before the spatter's scale)
+constexpr float kPoolSize = 1.7f;         // (units, before the spatter's scale)
+constexpr float kSplashSize = 1.1f;       // (units, before the spatter's scale)
 constexpr float kStainLift = 0.012f;      // (world units) off the surface, against flicker
 constexpr float kStainLiftStep = 0.004f;  // (world units) more for each later stain
 
@@ -71,8 +71,8 @@ struct SpatterLook {
 const SpatterLook& Look() {
   static const SpatterLook look = [] {
     SpatterLook made;
-    const Color blood{0.5f, 0.02f, 0.02f, 0.98f};
-    const Color glow{0.07f, 0, 0, 1};
+    const Color blood{0.62f, 0.03f, 0.03f, 0.98f};
+    const Color glow{0.12f, 0, 0, 1};
     made.pool = MakeMaterial(blood, glow, BloodPoolPicture());
     made.splash = MakeMaterial(blood, glow, BloodSplashPicture());
     made.drop = MakeMaterial({0.55f, 0.03f, 0.03f, 1}, glow);

@@ -25,7 +25,7 @@ class BloodSpatter : public Component {
 
  public:
   std::int32_t surfaces = 0;  // layer mask: what the blood stains (floors, walls, doors)
-  float wallReach = 2.2f;     // (world units) walls this far from the spatter are splashed
+  float wallReach = 2.5f;     // (world units) walls this far from the spatter are splashed
   float floorReach = 3;       // (world units) the floor this far below it gets the pool
   float stainLifetime = 300;  // (s) after which the spatter is removed
   float dropLifetime = 1.2f;  // (s) a drop flies and lies, then it is gone
