@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/creature/creature.h"
+#include "content/effects/blood_spatter.h"
 #include "content/facility/facility.h"
 #include "content/facility/piece_dressing.h"
 #include "content/game_ui/game_ui.h"
@@ -35,6 +36,7 @@ void AddGameData(Scene& scene) {
   flow.DClassPrefab = staff.DClassPrefab;
   flow.ScientistPrefab = staff.ScientistPrefab;
   flow.vorkGuardPrefab = staff.vorkGuardPrefab;
+  flow.spatter = MakeSpatterTemplate();
   BuildGameUi(scene, flow);
 }
 

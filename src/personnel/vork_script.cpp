@@ -1,22 +1,13 @@
 #include "personnel/vork_script.h"
 
 #include "game_flow/main_script.h"
-#include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/outline_highlight.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
-namespace {
-
-constexpr float kThrowForce = 500;  // (N) largest push along each axis when the body goes limp
-
-}  // namespace
 
 void VorkScript::Describe(TypeBuilder<VorkScript>& type) {
   type.Field("agent", &VorkScript::agent)
@@ -60,10 +51,16 @@ void VorkScript::Describe(TypeBuilder<VorkScript>& type) {
       .Field("timeSinceWalkPointChanged", &VorkScript::timeSinceWalkPointChanged)
       .Field("timeToDespawn", &VorkScript::timeToDespawn)
       .Field("GoToP", &VorkScript::GoToP)
+      .Operation("GoToVork", &VorkScript::GoToVork)
+      .Operation("GoToVorkAlways", &VorkScript::GoToVorkAlways)
+      .Operation("ItHasResurrected", &VorkScript::ItHasResurrected)
+      .Operation("HasExit", &VorkScript::HasExit)
+      .Operation("CheckIfStuck", &VorkScript::CheckIfStuck)
+      .Operation("AttackPlayer", &VorkScript::AttackPlayer)
       .Operation("SetRigidBodyState", &VorkScript::SetRigidBodyState)
       .Operation("SetColliderState", &VorkScript::SetColliderState)
       .Operation("Die", &VorkScript::Die)
-      .Operation("GoToVork", &VorkScript::GoToVork);
+      .Operation("FreezeObjects", &VorkScript::FreezeObjects);
 }
 
 // A member built without some part (a bare stand-in in a test of the game flow) simply goes
@@ -79,9 +76,7 @@ void VorkScript::Created() {
   agent = object().GetComponent<PathAgent>();
   dead = false;
   deadChecked = false;
-  if (BoxCollider* hit_box = iiw ? iiw->GetComponent<BoxCollider>() : nullptr) {
-    hit_box->SetEnabled(true);
-  }
+  SwitchHitBoxOn();
   walkingStarted = false;
   if (agent) agent->SetSpeed(speed);
   TakeGameFlowSettings();
@@ -104,30 +99,41 @@ void VorkScript::TakeGameFlowSettings() {
   }
 }
 
-void VorkScript::SetRigidBodyState(bool state) {
-  const std::vector<Rigidbody*> bodies = object().GetComponentsInChildren<Rigidbody>();
-  for (Rigidbody* body : bodies) {
-    body->isKinematic = state;
-    body->continuousCollision = true;
-  }
-  if (state) return;
-  Random& random = engine().random();
-  for (Rigidbody* body : bodies) {
-    const float fx = random.Range(-kThrowForce, kThrowForce);
-    const float fy = random.Range(-kThrowForce, kThrowForce);
-    const float fz = random.Range(-kThrowForce, kThrowForce);
-    body->AddForce({fx, fy, fz});
+void VorkScript::SwitchHitBoxOn() {
+  if (BoxCollider* hit_box = iiw ? iiw->GetComponent<BoxCollider>() : nullptr) {
+    hit_box->SetEnabled(true);
   }
 }
 
-void VorkScript::SetColliderState(bool state) {
-  for (Collider* collider : object().GetComponentsInChildren<Collider>()) {
-    collider->SetEnabled(state);
-  }
+void VorkScript::GoToVork() {
+  dontGoAround = true;
+  if (PathAgent* walker = agent.get(); walker && player) walker->SetDestination(player->position());
+  isTheOneTaking = true;
+  dontAttack = true;
 }
 
-// Death and the ragdoll come with the staff's behaviour.
-void VorkScript::Die() {}
-void VorkScript::GoToVork() {}
+void VorkScript::GoToVorkAlways() {
+  dontGoAround = true;
+  dontAttack = true;
+  goesAroundVork = true;
+}
+
+void VorkScript::ItHasResurrected() {
+  goesAroundVork = false;
+  isTheOneTaking = false;
+  dontAttack = false;
+}
+
+void VorkScript::HasExit() {
+  hasExited = true;
+}
+
+void VorkScript::CheckIfStuck() {
+  if (Vector3::Distance(object().position(), tempPos) < 3) walkPointSet = false;
+}
+
+// The punches and the guards' bursts come with the staff's attacks; the per-frame step already
+// calls this in every frame in which the member would attack.
+void VorkScript::AttackPlayer() {}
 
 }  // namespace vork

@@ -11,17 +11,21 @@
 #include "platform/scene/component.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/object_ref.h"
+#include "platform/scene/routine.h"
 #include "platform/scene/value.h"
 
 namespace vork {
 
 /// The controller of a staff member: D-Class, Scientist or Site Guard alike, on the member's
-/// root object. It holds everything the member is authored with and, when it comes to life,
-/// finds the creature, its own agent, audio and outline, and lays its ragdoll still. Walking,
-/// fighting and dying are still to come.
+/// root object. Every frame the member senses the creature and attacks it, chases it, patrols
+/// the facility on random walk points or stands; it opens the doors it walks into, plays its
+/// footsteps, and follows the flags the game flow sets when the creature dies and comes back.
+/// Struck down, it becomes a ragdoll that freezes after 5 s and is removed after the despawn
+/// time (vork_death.cpp); the per-frame step is in vork_behaviour.cpp.
 ///
 /// Clips are named after the game's sound bank (content/sounds/sound_bank.h), as the game
-/// flow names its own.
+/// flow names its own. A member built without some part (agent, animator, audio, hit box, a
+/// creature or game flow to find) goes without what needs it.
 class VorkScript : public Component {
   VORK_COMPONENT(VorkScript)
 
@@ -69,27 +73,75 @@ class VorkScript : public Component {
 
   static void Describe(TypeBuilder<VorkScript>& type);
 
+  /// The creature has died and this member is the one sent to it: it walks there without
+  /// fighting and stops wandering.
+  void GoToVork();
+  /// The creature has died: the member stops fighting and wandering and mills around it.
+  void GoToVorkAlways();
+  /// The creature lives again: the member fights again (it still does not wander).
+  void ItHasResurrected();
+  /// As if the creature had escaped: the member may chase and patrol from now on.
+  void HasExit();
+  /// Drops the walk point when the member stands within 3 units of where it last set it.
+  void CheckIfStuck();
+  /// The member's attack on the creature in its sight and attack ranges.
+  void AttackPlayer();
+
   /// True: every rigid body of the member's body lies still (kinematic). False: every one is
   /// simulated and thrown by a random force.
   void SetRigidBodyState(bool state);
   /// Switches every collider of the member's body on or off, the hit box among them.
   void SetColliderState(bool state);
-  /// The member is killed by the creature's bite.
+  /// The member dies: a ragdoll thrown by random forces, blood, a grunt, and the game flow
+  /// told. Safe to call again on a dead member (a second spatter, grunt and throw).
   void Die();
-  /// The member walks straight to the dead creature and neither attacks nor patrols.
-  void GoToVork();
+  /// 5 s after death: the ragdoll lies still and its skeleton and audio are switched off.
+  void FreezeObjects();
 
  protected:
   void Created() override;
+  void Update() override;
 
  private:
+  /// A clip of the sound bank looked up by name once, until the name changes.
+  struct ClipCache {
+    std::string name;
+    AudioClipPtr clip;
+    bool looked = false;
+  };
+
   bool walkPointSet = false;     // a patrol target is chosen
   bool alreadyAttacked = false;  // an attack is waiting out timeBetweenAttacks
   bool hasExited = false;        // the creature has escaped; until then no patrol, no chase
   Vector3 GoToP;                 // the agent's destination seen in the previous frame
+  ClipCache walkClip_;
+  ClipCache gruntClip_;
 
   void FindCreature();
   void TakeGameFlowSettings();
+  void SwitchHitBoxOn();
+
+  // The per-frame step (vork_behaviour.cpp).
+  void SenseCreature();
+  bool LineOfSightBlocked() const;
+  void Decide();
+  void ChasePlayer();
+  void Patrolling();
+  void SearchWalkPoint();
+  void OpenDoorInReach();
+  void AnimateAndHearKillKey();
+  void NoticeEscape();
+  void StartFootsteps();
+  void MillAroundCreature();
+  void AgeDestination();
+  Routine NpcWalking();
+  void WalkPlay();
+  float DistanceToCreature() const;
+
+  // Death (vork_death.cpp).
+  void SpawnSpatter();
+  void PlayDeathGrunt();
+  const AudioClipPtr& Clip(ClipCache& cache, const std::string& name);
 };
 
 }  // namespace vork

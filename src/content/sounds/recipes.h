@@ -16,7 +16,8 @@ AudioClipPtr WallCrumble();
 AudioClipPtr Footstep();
 AudioClipPtr Punch();
 AudioClipPtr Gunshot();
-/// Voice 1, 2, 3…: each a different person.
+/// Voice 1 to 5: each a different person dying a different way (an "oof", a drawn-out cry, a
+/// groan, a shriek, a gurgle); later voices repeat them.
 AudioClipPtr Grunt(int voice);
 AudioClipPtr BulletHitWall();
 AudioClipPtr BulletHitCreature();

@@ -7,7 +7,7 @@
 namespace vork {
 namespace {
 
-constexpr int kGruntVoices = 3;
+constexpr int kGruntVoices = 5;
 
 }  // namespace
 

@@ -59,26 +59,54 @@ AudioClipPtr Gunshot() {
   return Finish("gunshot", std::move(shot));
 }
 
+namespace {
+
+// One dying voice: a throat's buzz gliding in pitch, shaped into a vowel by three formants,
+// with breath over it.
+struct GruntVoice {
+  double length;                                 // (s)
+  float fromHz;                                  // pitch at the start
+  float toHz;                                    // and at the end
+  float wobbleHz;                                // how fast the voice shakes: a sob, a gurgle
+  float wobbleDepth;                             // and how far (a fraction of the pitch)
+  std::array<std::array<float, 2>, 3> formants;  // (Hz, gain) of the vowel
+  float breath;                                  // loudness of the breath under the voice
+  double attack;                                 // (s)
+  double decay;                                  // (s) for the voice to fall by e
+};
+
+// Each a different person, and a different way to go.
+constexpr std::array<GruntVoice, 5> kGruntVoices = {{
+    // A winded "oof", cut short.
+    {0.32, 150, 95, 0, 0, {{{650, 1}, {1100, 0.6f}, {2500, 0.25f}}}, 0.12f, 0.01, 0.08},
+    // A drawn-out "aargh" that cracks.
+    {0.8, 240, 165, 7, 0.035f, {{{820, 1}, {1250, 0.7f}, {2700, 0.3f}}}, 0.1f, 0.03, 0.3},
+    // A low groan, mostly breath.
+    {0.65, 105, 72, 3, 0.02f, {{{480, 1}, {880, 0.5f}, {2400, 0.15f}}}, 0.3f, 0.06, 0.25},
+    // A high shriek that rises.
+    {0.5, 330, 430, 9, 0.03f, {{{320, 0.8f}, {2300, 1}, {3000, 0.4f}}}, 0.08f, 0.015, 0.2},
+    // A choked gurgle.
+    {0.55, 125, 80, 24, 0.16f, {{{560, 1}, {1000, 0.55f}, {2450, 0.2f}}}, 0.2f, 0.02, 0.2},
+}};
+
+}  // namespace
+
 AudioClipPtr Grunt(int voice) {
-  // Each voice its own pitch; formants near an "uh" so it reads as a person.
-  constexpr std::array<float, 3> kPitches = {135, 110, 165};  // (Hz)
-  const int index = (voice - 1) % static_cast<int>(kPitches.size());
-  const float pitch = kPitches[index];
-  constexpr double kLength = 0.45;
-  const Samples folds = Tone(Wave::kSaw, kLength, pitch, pitch * 0.7f, 5, 0.02f);
-  Samples grunt = Silence(kLength);
-  constexpr std::array<std::array<float, 2>, 3> kFormants = {
-      {{650, 1}, {1100, 0.6f}, {2500, 0.25f}}};
-  for (const auto& [hz, gain] : kFormants) {
+  const auto count = static_cast<int>(kGruntVoices.size());
+  const GruntVoice& design = kGruntVoices[static_cast<std::size_t>((voice - 1) % count)];
+  const Samples folds = Tone(Wave::kSaw, design.length, design.fromHz, design.toHz, design.wobbleHz,
+                             design.wobbleDepth);
+  Samples grunt = Silence(design.length);
+  for (const auto& [hz, gain] : design.formants) {
     Samples formant = folds;
     BandPass(formant, hz, 5);
     MixInto(grunt, formant, gain);
   }
-  Samples breath = WhiteNoise(kLength, 100 + static_cast<std::uint32_t>(voice));
+  Samples breath = WhiteNoise(design.length, 100 + static_cast<std::uint32_t>(voice));
   BandPass(breath, 1500, 0.5f);
-  MixInto(grunt, breath, 0.1f);
+  MixInto(grunt, breath, design.breath);
   Drive(grunt, 1.5f);
-  Envelope(grunt, 0.03, 0.15);
+  Envelope(grunt, design.attack, design.decay);
   return Finish("grunt_" + std::to_string(voice), std::move(grunt));
 }
 

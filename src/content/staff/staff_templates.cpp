@@ -33,6 +33,7 @@ struct StaffKindDesign {
   float timeBetweenAttacks;  // (s)
   float accuracy;            // (degrees) Site Guards: before the spawner gives its own
   bool isGunner;
+  bool dontFollowIfCantSee;  // notices the creature only in plain view
 };
 
 constexpr Vector3 kHitBoxCentre(0, 0.95f, 0);  // (units) from the feet
@@ -47,10 +48,12 @@ std::uint32_t Bit(int layer) {
 }
 
 void SetMasks(VorkScript& staff) {
+  // The facility's floor is on the default layer, with its outer walls.
   staff.whatIsGround = Mask(Bit(kDefaultLayer));
   staff.whatIsPlayer = Mask(kCreatureLayerMask);
   staff.whatIsDoor = Mask(Bit(kDoorLayer));
-  // Walls, floors, doors and other staff block the view; the creature ends it.
+  // Walls, floors and doors block the view and the creature ends it; other staff (their own
+  // layer) do not, so those at the back of a crowd still see what they are after.
   staff.whichIgnore = Mask(Bit(kDefaultLayer) | Bit(kDoorLayer) | Bit(kBreakableWallLayer) |
                            Bit(kBreakableDoorLayer) | kCreatureLayerMask);
 }
@@ -70,7 +73,8 @@ void SetTuning(VorkScript& staff, const StaffKindDesign& design,
   staff.timeBetweenAttacks = design.timeBetweenAttacks;
   staff.accuracy = design.accuracy;
   staff.isGunner = design.isGunner;
-  staff.dontFollowIfCantSee = true;
+  staff.dontFollowIfCantSee = design.dontFollowIfCantSee;
+  staff.dontGoAround = false;
   staff.deathGrunts = grunts;
   staff.walkSound = "footstep";
   staff.punchSound = "punch";
@@ -84,13 +88,21 @@ void AddRootParts(SceneObject& root) {
   root.AddComponent<OutlineHighlight>().SetEnabled(false);
 }
 
+// A trigger: it stays switched on over a dead body, and a solid box there would stop the
+// creature and fling the ragdoll lying inside it.
 SceneObject& AddHitBox(SceneObject& root) {
   SceneObject& hit_box = root.scene().CreateObject("iiw", &root);
   hit_box.SetTag("VorkEnemy");
   BoxCollider& box = hit_box.AddComponent<BoxCollider>();
   box.center = kHitBoxCentre;
   box.size = kHitBoxSize;
+  box.isTrigger = true;
   return hit_box;
+}
+
+void PutOnStaffLayer(SceneObject& object) {
+  object.SetLayer(kStaffLayer);
+  for (SceneObject* child : object.children()) PutOnStaffLayer(*child);
 }
 
 // The VorkScript comes last, so that its creation step finds the whole body already there.
@@ -101,6 +113,7 @@ void BuildStaffMember(SceneObject& root, const StaffKindDesign& design,
   BuildStaffBody(root, skeleton, design.look);
   Animator& animator = skeleton.AddComponent<Animator>(StaffAnimatorController());
   SceneObject& hit_box = AddHitBox(root);
+  PutOnStaffLayer(root);
   VorkScript& staff = root.AddComponent<VorkScript>();
   SetTuning(staff, design, grunts);
   staff.anim = &animator;
@@ -139,15 +152,20 @@ StaffLook GuardLook() {
 
 }  // namespace
 
+// How the kinds play. D-Class rush whatever they sense nearby, through walls or not; Scientists
+// must see the creature but see it from further off; Site Guards sense it as far as a
+// corridor's length and shoot from their range (given by the game flow) where they have a
+// clear line. Unarmed staff strike from arm's length of the creature's hide.
 StaffTemplates MakeStaffTemplates() {
   NameGameLayers();
+  SetLayerName(kStaffLayer, "Staff");
   StaffTemplates made;
-  made.DClassPrefab =
-      MakeKind({"D-Class", "classd_skeleton", DClassLook(), 3, 5, 20, 1.6f, 1.2f, 0, false});
-  made.ScientistPrefab =
-      MakeKind({"scientist", "classd_skeleton", ScientistLook(), 3, 5, 20, 1.6f, 1.2f, 0, false});
+  made.DClassPrefab = MakeKind(
+      {"D-Class", "classd_skeleton", DClassLook(), 3.5f, 5, 16, 1.3f, 1.5f, 0, false, false});
+  made.ScientistPrefab = MakeKind(
+      {"scientist", "classd_skeleton", ScientistLook(), 3, 5, 24, 1.3f, 1.8f, 0, false, true});
   made.vorkGuardPrefab =
-      MakeKind({"vorkGuard", "mtf_skeleton", GuardLook(), 3, 0, 30, 10, 1.5f, 10, true});
+      MakeKind({"vorkGuard", "mtf_skeleton", GuardLook(), 3, 0, 22, 12, 1.5f, 10, true, false});
   return made;
 }
 

@@ -20,7 +20,7 @@ float Rms(std::span<const float> samples) {
 TEST(SoundBankTest, EveryClipIsShortAudibleAndInRange) {
   const SoundBank& bank = GameSounds();
   const std::vector<AudioClipPtr> clips = bank.All();
-  ASSERT_EQ(clips.size(), 18u);
+  ASSERT_EQ(clips.size(), 20u);
   for (const AudioClipPtr& clip : clips) {
     ASSERT_TRUE(clip);
     SCOPED_TRACE(clip->name());
@@ -76,6 +76,35 @@ TEST(SoundBankTest, SoundsDifferFromEachOther) {
                         std::equal(clips[i]->samples().begin(), clips[i]->samples().end(),
                                    clips[j]->samples().begin());
       EXPECT_FALSE(same) << clips[i]->name() << " and " << clips[j]->name();
+    }
+  }
+}
+
+// Crossings of zero per second: high for a shriek, low for a groan.
+float Crossings(const AudioClip& clip) {
+  const std::span<const float> samples = clip.samples();
+  int crossings = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    crossings += (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
+  }
+  return static_cast<float>(crossings / clip.length());
+}
+
+// The dying sound like different people dying differently, not one voice with new breath:
+// every two grunts differ clearly in length or in pitch.
+TEST(SoundBankTest, DeathGruntsAreDistinctVoices) {
+  const std::vector<AudioClipPtr>& grunts = GameSounds().grunts;
+  ASSERT_GE(grunts.size(), 4u);
+  for (std::size_t i = 0; i < grunts.size(); ++i) {
+    for (std::size_t j = i + 1; j < grunts.size(); ++j) {
+      const double length_ratio = grunts[i]->length() / grunts[j]->length();
+      const float pitch_ratio = Crossings(*grunts[i]) / Crossings(*grunts[j]);
+      const bool longer_or_shorter = length_ratio > 1.15 || length_ratio < 1 / 1.15;
+      const bool higher_or_lower = pitch_ratio > 1.15f || pitch_ratio < 1 / 1.15f;
+      EXPECT_TRUE(longer_or_shorter || higher_or_lower)
+          << grunts[i]->name() << " and " << grunts[j]->name() << ": lengths "
+          << grunts[i]->length() << ", " << grunts[j]->length() << "; crossings "
+          << Crossings(*grunts[i]) << ", " << Crossings(*grunts[j]);
     }
   }
 }

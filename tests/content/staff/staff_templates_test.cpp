@@ -22,6 +22,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_queries.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "platform/render/outline_highlight.h"
@@ -181,6 +182,67 @@ TEST_F(StaffSceneTest, WithoutCreatureOrGameFlowAMemberStillComesToLife) {
   ExpectRagdollAtRest(member, "mtf_skeleton");
 }
 
+// The whole copy is on the staff's layer, and its hit box is a trigger: it pushes nothing,
+// but the bite's upward sweep over every default ray layer still finds it by its tag.
+TEST_F(StaffSceneTest, TheHitBoxIsATriggerTheBiteStillFinds) {
+  Load(true);
+  for (const KindCase& kind : kKinds) {
+    SceneObject& member = Spawn(templates_.*kind.prefab, {-5, 0, 4});
+    SCOPED_TRACE(member.name());
+    std::vector<SceneObject*> pending = {&member};
+    while (!pending.empty()) {
+      SceneObject* object = pending.back();
+      pending.pop_back();
+      EXPECT_EQ(object->layer(), kStaffLayer) << object->name();
+      for (SceneObject* child : object->children()) pending.push_back(child);
+    }
+    VorkScript& staff = *member.GetComponent<VorkScript>();
+    EXPECT_TRUE(staff.iiw->GetComponent<BoxCollider>()->isTrigger);
+    EXPECT_EQ(staff.whichIgnore & static_cast<std::int32_t>(kStaffLayerMask), 0);
+    bool found = false;
+    for (const RaycastHit& hit : SphereCastAll(scene(), {-5, 0.3f, 4.5f}, 1.7f, Vector3::Up())) {
+      found = found || hit.bodyObject().CompareTag("VorkEnemy");
+    }
+    EXPECT_TRUE(found);
+    scene().DestroyNow(member);
+  }
+}
+
+// One that must see the creature sees it over the heads of the staff in front, not through a
+// wall.
+TEST_F(StaffSceneTest, StaffDoNotHideTheCreatureFromEachOther) {
+  for (bool wall : {false, true}) {
+    SCOPED_TRACE(wall ? "a wall in between" : "a D-Class in between");
+    ClearErrorLog();
+    engine_.scenes().Register(1, "Line", [wall](Scene& scene) {
+      SceneObject& floor = scene.CreateObject("floor");
+      floor.SetPosition({0, -0.25f, 0});
+      floor.AddComponent<BoxCollider>().size = {60, 0.5f, 60};
+      floor.AddComponent<NavFloor>(Vector3(60, 0.5f, 60));
+      SceneObject& creature = scene.CreateObject("Creature");
+      scene.CreateObject("T-Pose", &creature);
+      SceneObject& hide = scene.CreateObject("hide", &creature);
+      hide.SetLayer(kCreatureLayer);
+      hide.SetTag("VorkTesk");
+      hide.AddComponent<BoxCollider>();
+      hide.SetLocalPosition({0, 1, 0});
+      hide.SetLocalScale({2, 2, 2});
+      scene.CreateObject("vorkshootpos", &scene.CreateObject("body", &creature));
+      if (!wall) return;
+      SceneObject& block = scene.CreateObject("wall");
+      block.SetPosition({0, 1.5f, -5});
+      block.AddComponent<BoxCollider>().size = {4, 3, 0.3f};
+    });
+    engine_.scenes().LoadNow(1);
+    if (!wall) Spawn(templates_.DClassPrefab, {0, 0, -5});
+    VorkScript& scientist =
+        *Spawn(templates_.ScientistPrefab, {0, 0, -10}).GetComponent<VorkScript>();
+    ASSERT_TRUE(scientist.dontFollowIfCantSee);
+    for (int i = 0; i < 3; ++i) engine_.Frame(1.0 / 60);
+    EXPECT_EQ(scientist.playerInSightRange, !wall);
+  }
+}
+
 const SkinnedMeshRenderer& Skin(const SceneObject& member) {
   return *member.FindChild("body")->GetComponent<SkinnedMeshRenderer>();
 }
@@ -251,12 +313,12 @@ TEST_F(StaffSceneTest, BodyStaysInViewWhenTheSkeletonIsSwitchedOff) {
   }
 }
 
-TEST_F(StaffSceneTest, AnimatorWalksWhileToldAndPunchesOnTheTrigger) {
-  ClearErrorLog();
-  engine_.scenes().Register(1, "NoFlow", [](Scene& scene) { scene.CreateObject("floor"); });
-  engine_.scenes().LoadNow(1);
-  SceneObject& member = Spawn(templates_.DClassPrefab);
+// The member's own step tells its animator to walk while its agent has a path.
+TEST_F(StaffSceneTest, AnimatorWalksWhileTheAgentHasAPathAndPunchesOnTheTrigger) {
+  Load(false);
+  SceneObject& member = Spawn(templates_.DClassPrefab, {-10, 0, 5});
   Animator& anim = *member.GetComponent<VorkScript>()->anim;
+  PathAgent& agent = *member.GetComponent<PathAgent>();
   SceneObject& thigh = *member.FindChild("classd_skeleton/Hips/LeftThigh");
   auto step = [this](int frames) {
     for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60);
@@ -264,19 +326,21 @@ TEST_F(StaffSceneTest, AnimatorWalksWhileToldAndPunchesOnTheTrigger) {
   step(2);
   EXPECT_TRUE(anim.IsInState("Idle"));
   const Quaternion standing = thigh.localRotation();
-  anim.SetBool("Walking", true);
+  ASSERT_TRUE(agent.SetDestination({-4, 0, 5}));
   float widest_stride = 0;  // (degrees) of the thigh from standing
   for (int frame = 0; frame < 60; ++frame) {
     step(1);
     widest_stride = std::max(widest_stride, Quaternion::Angle(standing, thigh.localRotation()));
   }
+  EXPECT_TRUE(anim.GetBool("Walking"));
   EXPECT_TRUE(anim.IsInState("Walk"));
   EXPECT_GT(widest_stride, 15);
   anim.SetTrigger("Attack");
   step(2);
   EXPECT_TRUE(anim.IsInState("Attack"));
-  anim.SetBool("Walking", false);
-  step(60);
+  step(180);  // arrives: no path, no walking
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_FALSE(anim.GetBool("Walking"));
   EXPECT_TRUE(anim.IsInState("Idle"));
 }
 
