@@ -231,7 +231,9 @@ class StaffWorld {
 class StaffTest : public ::testing::Test, public StaffWorld {
  protected:
   void TearDown() override {
-    if (expect_clean_log_) EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
+    if (expect_clean_log_) {
+      EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
+    }
   }
 
   bool expect_clean_log_ = true;

@@ -155,7 +155,9 @@ TEST(BloodPicturesTest, StainsAreSolidInTheMiddleAndClearAtTheBorder) {
       for (int x = 0; x < w; ++x) {
         const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
         const float alpha = picture->GetPixel(x, y).a;
-        if (border) EXPECT_EQ(alpha, 0) << x << ", " << y;
+        if (border) {
+          EXPECT_EQ(alpha, 0) << x << ", " << y;
+        }
         if (alpha > 0.5f) ++covered;
       }
     }
