@@ -3,6 +3,7 @@
 #include "content/creature/creature.h"
 #include "content/facility/facility.h"
 #include "content/facility/piece_dressing.h"
+#include "content/facility/secret_room.h"
 #include "content/game_ui/game_ui.h"
 #include "content/layers.h"
 #include "content/staff/staff_templates.h"
@@ -61,6 +62,7 @@ void BuildGameScene(Scene& scene) {
   if (!picture) LogError(picture.error());
   BuildFacility(scene, picture ? picture.value() : nullptr,
                 MakeFacilityPieces(MakePieceDressing()));
+  AddSecretRoomFitting(scene);
   BuildFacilityLights(scene);
   BuildCreatureCamera(scene, BuildCreature(scene));
   AddGameData(scene);

@@ -25,7 +25,7 @@ struct CreaturePoints {
   Vector3 leftAttack = {-1.6f, 0.3f, 3.6f};  ///< victims nearer this than the middle are "left"
   Vector3 rightAttack = {1.6f, 0.3f, 3.6f};  ///< and nearer this, "right"
   Vector3 middleAttack = {0, 0.3f, 3.6f};
-  Vector3 breakPoint = {0, 1.2f, 2.6f};  ///< walls are looked for and blown apart around it
+  Vector3 breakPoint = {0, 2.5f, 2.6f};  ///< walls are looked for and blown apart around it
   float attackRadius = 1.7f;             ///< (world units) of the bite zone
   float attackCoolDown = 0.8f;           ///< (s) from one bite to the next
 };
