@@ -19,7 +19,7 @@ namespace vork {
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr int kSignWidth = 480;  // (pixels) of the sign's face, 2.4 by 1 world units
+constexpr int kSignWidth = 480;  // (pixels) of the sign's face, 3 by 1.25 world units
 constexpr int kSignHeight = 200;
 constexpr float kHalfCell = 1.5f;             // (world units)
 constexpr float kWallHalfThickness = 0.15f;   // (world units)
@@ -86,8 +86,8 @@ ImageRef SignFace() {
   }
   // Without the fonts the sign stays blank.
   if (const Font* font = GameFonts().Get(FontStyle::kBold)) {
-    InkLine(face, *font, {"SAFE ROOM", 84, 100});
-    InkLine(face, *font, {"STAY HERE UNTIL RELIEVED", 30, 160});
+    InkLine(face, *font, {"SAFE ROOM", 64, 96});
+    InkLine(face, *font, {"STAY HERE UNTIL RELIEVED", 24, 150});
   }
   return std::make_shared<const Image>(std::move(face));
 }
@@ -105,11 +105,22 @@ SceneObject& Prop(SceneObject& parent, const char* name, Vector3 at, const Mesh&
 void AddBody(SceneObject& room, Vector3 at, float yaw) {
   const MaterialRef suit = MakeMaterial({0.86f, 0.42f, 0.12f});
   const MaterialRef skin = MakeMaterial({0.72f, 0.55f, 0.45f});
-  const MaterialRef blood = MakeMaterial({0.30f, 0.02f, 0.02f});
+  const MaterialRef blood = MakeMaterial({0.20f, 0.01f, 0.01f});
   SceneObject& body = room.scene().CreateObject("lyingBody", &room);
   body.SetLocalPosition(at);
   body.SetLocalEulerAngles({0, yaw, 0});
-  Prop(body, "blood", {0.1f, 0.006f, 0.2f}, MakeBox({1.7f, 0.012f, 2.3f}), blood);
+  // A ragged pool: a few overlapping, turned slabs.
+  const struct {
+    Vector3 at, size;
+    float yaw;
+  } pool[] = {{{0.1f, 0.004f, 0.3f}, {1.3f, 0.008f, 1.6f}, 10},
+              {{-0.35f, 0.005f, 0.9f}, {0.9f, 0.01f, 0.8f}, 38},
+              {{0.45f, 0.006f, -0.2f}, {0.7f, 0.012f, 0.9f}, -25},
+              {{-0.2f, 0.007f, -0.6f}, {0.5f, 0.014f, 0.6f}, 60}};
+  for (const auto& splash : pool) {
+    Prop(body, "blood", splash.at, MakeBox(splash.size), blood)
+        .SetLocalEulerAngles({0, splash.yaw, 0});
+  }
   Prop(body, "torso", {0, 0.14f, 0.25f}, MakeBox({0.46f, 0.24f, 0.7f}), suit);
   Prop(body, "head", {0, 0.13f, 0.78f}, MakeSphere(0.13f), skin);
   Prop(body, "legL", {-0.12f, 0.09f, -0.55f}, MakeBox({0.17f, 0.17f, 0.9f}), suit);
@@ -150,8 +161,8 @@ void FurnishSecretRoom(Scene& scene, Vector3 low, Vector3 high, Vector3 door) {
   const MaterialRef face = MakeMaterial(Color::White(), {0.05f, 0.12f, 0.07f}, SignFace());
   // The room's floor ends at the middle of the wall cells round it, where the walls stand.
   const float wall_face = reach + kHalfCell - kWallHalfThickness - kPlateHalfThickness;
-  SceneObject& sign =
-      Prop(room, "sign", way * wall_face + Vector3(0, 3.1f, 0), MakeBox({0.04f, 1.0f, 2.4f}), face);
+  SceneObject& sign = Prop(room, "sign", way * wall_face + Vector3(0, 3.1f, 0),
+                           MakeBox({0.04f, 1.25f, 3.0f}), face);
   sign.SetLocalEulerAngles({0, std::atan2(-way.z, way.x) * kDegreesPerRadian, 0});
 }
 
