@@ -22,9 +22,10 @@
 namespace vork {
 namespace {
 
-constexpr float kSmallPiece = 1;     // (world units) half-size under which a wall just vanishes
-constexpr float kKickSpeed = 35;     // (units / s) of debris the creature walks into
-constexpr float kSecondSnap = 0.1f;  // (s) between the two snaps of a two-bite attack
+constexpr float kSmallPiece = 1;      // (world units) half-size under which a wall just vanishes
+constexpr float kKickSpeed = 35;      // (units / s) of debris the creature walks into
+constexpr float kSecondSnap = 0.1f;   // (s) between the two snaps of a two-bite attack
+constexpr float kFlatMotion = 1e-6f;  // a motion with less than this squared across is upright
 
 std::uint32_t Mask(std::int32_t layers) {
   return static_cast<std::uint32_t>(layers);
@@ -176,11 +177,14 @@ void ThirdPersonMovement::Play(const std::string& clip_name) {
   }
 }
 
-// Loose pieces of a broken wall fly off the way the creature walks, flat along the floor.
+// Loose pieces of a broken wall fly off the way the creature walks, flat along the floor. The
+// creature only ever walks flat; a touch while the mover merely steps up onto a piece or
+// settles back down is no kick, and must not stop a piece just kicked.
 void ThirdPersonMovement::OnControllerHit(const ControllerHit& hit) {
   Rigidbody* body = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
   if (!body || body->isKinematic || !hit.collider->object().CompareTag("dwall")) return;
   const Vector3 way = hit.moveDirection;
+  if (way.x * way.x + way.z * way.z < kFlatMotion) return;
   body->SetVelocity({kKickSpeed * way.x, 0, kKickSpeed * way.z});
 }
 
