@@ -4,6 +4,7 @@
 #include "content/effects/blood_spatter.h"
 #include "content/facility/facility.h"
 #include "content/facility/piece_dressing.h"
+#include "content/facility/secret_room.h"
 #include "content/game_ui/game_ui.h"
 #include "content/layers.h"
 #include "content/sounds/sound_bank.h"
@@ -46,6 +47,7 @@ void BuildGameScene(Scene& scene) {
   if (!picture) LogError(picture.error());
   BuildFacility(scene, picture ? picture.value() : nullptr,
                 MakeFacilityPieces(MakePieceDressing()));
+  AddSecretRoomFitting(scene);
   BuildFacilityLights(scene);
   BuildCreatureCamera(scene, BuildCreature(scene));
   AddGameData(scene);

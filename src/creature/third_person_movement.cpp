@@ -8,7 +8,7 @@
 #include "platform/core/error_log.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/smoothing.h"
-#include "platform/scene/scene_object.h"
+#include "platform/scene/scene.h"
 
 namespace vork {
 namespace {
@@ -57,9 +57,39 @@ void ThirdPersonMovement::Describe(TypeBuilder<ThirdPersonMovement>& type) {
       .Field("timeFromLastLook", &ThirdPersonMovement::timeFromLastLook)
       .Field("lastPos2", &ThirdPersonMovement::lastPos2)
       .Field("lastLook2", &ThirdPersonMovement::lastLook2)
+      .Field("AttackPosCheck", &ThirdPersonMovement::AttackPosCheck)
+      .Field("LAttackPos", &ThirdPersonMovement::LAttackPos)
+      .Field("RAttackPos", &ThirdPersonMovement::RAttackPos)
+      .Field("MAttackPos", &ThirdPersonMovement::MAttackPos)
+      .Field("AttackRadius", &ThirdPersonMovement::AttackRadius)
+      .Field("AttackCoolDown", &ThirdPersonMovement::AttackCoolDown)
+      .Field("AttackCoolDownTime", &ThirdPersonMovement::AttackCoolDownTime)
+      .Field("attackNow", &ThirdPersonMovement::attackNow)
+      .Field("auds", &ThirdPersonMovement::auds)
+      .Field("bite", &ThirdPersonMovement::bite)
+      .Field("hitEnemy", &ThirdPersonMovement::hitEnemy)
+      .Field("wallDestroy", &ThirdPersonMovement::wallDestroy)
+      .Field("wallCrumble", &ThirdPersonMovement::wallCrumble)
+      .Field("whatIsDoor", &ThirdPersonMovement::whatIsDoor)
+      .Field("whatIsDWall", &ThirdPersonMovement::whatIsDWall)
+      .Field("whatIsDDoor", &ThirdPersonMovement::whatIsDDoor)
+      .Field("shatterPrefab", &ThirdPersonMovement::shatterPrefab)
+      .Field("shatter2Prefab", &ThirdPersonMovement::shatter2Prefab)
       .Operation("HasStartedGame", &ThirdPersonMovement::HasStartedGame)
       .Operation("VorkEscape", &ThirdPersonMovement::VorkEscape)
-      .Operation("IsVorkDead", &ThirdPersonMovement::IsVorkDead);
+      .Operation("IsVorkDead", &ThirdPersonMovement::IsVorkDead)
+      .Operation("Attack", &ThirdPersonMovement::Attack)
+      .Operation("AttackRight", &ThirdPersonMovement::AttackRight)
+      .Operation("AttackLeft", &ThirdPersonMovement::AttackLeft)
+      .Operation("AttackMiddle", &ThirdPersonMovement::AttackMiddle)
+      .Operation("AttackAll", &ThirdPersonMovement::AttackAll)
+      .Operation("PlayAgain", &ThirdPersonMovement::PlayAgain);
+}
+
+ThirdPersonMovement* ThirdPersonMovement::Find(Scene& scene) {
+  SceneObject* model = scene.Find("T-Pose");
+  SceneObject* root = model ? model->parent() : nullptr;
+  return root ? root->GetComponent<ThirdPersonMovement>() : nullptr;
 }
 
 void ThirdPersonMovement::HasStartedGame() {
@@ -79,7 +109,9 @@ void ThirdPersonMovement::Start() {
   hasEscaped = false;
   isDead = false;
   hasStarted = false;
+  attackNow = false;
   lastOne = 0;
+  AttackCoolDownTime = 0;
   lastPos2 = Vector3::Zero();
   lastLook2 = Vector3::Zero();
   engine().input().SetMousePointerVisible(false);

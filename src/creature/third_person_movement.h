@@ -1,27 +1,49 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/character_mover.h"
+#include "platform/physics/contact.h"
 #include "platform/scene/component.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/object_ref.h"
+#include "platform/scene/value.h"
 
 namespace vork {
 
 class kv_Joystick;
+class Scene;
 
 /// The creature's controller, on the creature's root (the parent of "T-Pose"). Every frame it
 /// walks the creature in the direction the player pushes, taken relative to the camera's
 /// heading, turns the body smoothly after it, bends the neck bone into turns, keeps the creature
 /// down on the floor and resets a touch joystick that has been idle for half a second.
 ///
+/// It also owns the attack (third_person_attack.cpp): a request opens a door and knocks down
+/// the walls and doors in reach at once, and the next frame's bite kills every staff member in
+/// the bite zone. Loose debris that the creature walks into is kicked away.
+///
 /// A creature built without its mover, camera, animation or bone simply skips what needs the
 /// missing piece; the game scene sets all of them.
-class ThirdPersonMovement : public Component {
+class ThirdPersonMovement : public Component, public ControllerHitListener {
   VORK_COMPONENT(ThirdPersonMovement)
 
  public:
+  /// (world units) Doors and breakable walls are looked for this far around the creature, and
+  /// walls are broken this far around the break point.
+  static constexpr float kWallReach = 4;
+  /// (world units) The same for breakable doors.
+  static constexpr float kDoorBreakReach = 5;
+  /// The break point is the root's child at this place (its eighth).
+  static constexpr std::size_t kBreakPointIndex = 7;
+
+  /// The controller of the creature in `scene`: on the parent of "T-Pose". Null without one.
+  static ThirdPersonMovement* Find(Scene& scene);
+
   // Set in the scene.
   ComponentRef<CharacterMover> controller;  // moves the creature's capsule, sliding along walls
   ObjectRef cam;                // the camera the orbit rig places: its yaw orients the input
@@ -47,6 +69,28 @@ class ThirdPersonMovement : public Component {
   Vector3 lastPos2;              // the creature's position the move timer compares with
   Vector3 lastLook2;             // the camera's position the look timer compares with
 
+  // The attack, set in the scene.
+  ObjectRef AttackPosCheck;        // centre of the bite zone
+  ObjectRef LAttackPos;            // a victim nearer this than MAttackPos stands on the left
+  ObjectRef RAttackPos;            // and nearer this, on the right
+  ObjectRef MAttackPos;            // the middle of the bite
+  float AttackRadius = 1;          // (units) of the bite zone [Limit: > 0]
+  float AttackCoolDown = 1;        // (s) from one bite until the next can happen [Limit: >= 0]
+  ComponentRef<AudioSource> auds;  // plays all of the creature's sounds
+  std::string bite;                // clip names of the game's sound bank: the jaws,
+  std::string hitEnemy;            // once per victim,
+  std::string wallDestroy;         // once per wall or door struck,
+  std::string wallCrumble;         // and a broken wall or door coming down
+  std::int32_t whatIsDoor = 0;     // layer mask: doors that the attack opens
+  std::int32_t whatIsDWall = 0;    // layer mask: walls that it knocks down
+  std::int32_t whatIsDDoor = 0;    // layer mask: doors that it smashes
+  TemplateRef shatterPrefab;       // a wall in pieces, running along z
+  TemplateRef shatter2Prefab;      // a door in pieces, as the door stands
+
+  // The state of the attack.
+  float AttackCoolDownTime = 0;  // (s) until the next bite can happen; 0: ready
+  bool attackNow = false;        // a bite is asked for at the next step
+
   static void Describe(TypeBuilder<ThirdPersonMovement>& type);
 
   /// Told by the game flow when the player has chosen a difficulty.
@@ -54,6 +98,23 @@ class ThirdPersonMovement : public Component {
   /// Told by a door when it starts.
   void VorkEscape();
   void IsVorkDead(bool isOrNo);
+
+  /// The attack button and the key "q": opens a door and breaks the walls and doors in reach
+  /// now, whatever the state of the bite, and asks for a bite at the next step.
+  void Attack();
+  void AttackRight();
+  void AttackLeft();
+  /// Both bite the middle with two snaps of the jaws, the second through PlayAgain.
+  void AttackMiddle();
+  void AttackAll();
+  void PlayAgain();
+
+  /// Where walls and doors are looked for and blown apart from: the root's eighth child, or
+  /// null for a creature built without one.
+  SceneObject* BreakPoint() const;
+
+  /// Kicks away the loose debris the creature walks into.
+  void OnControllerHit(const ControllerHit& hit) override;
 
  protected:
   void Start() override;
@@ -77,10 +138,13 @@ class ThirdPersonMovement : public Component {
   /// The stick's component; a stick object without one is logged once and ignored.
   kv_Joystick* Joystick(const ObjectRef& stick_object);
 
-  // The bite and the breaking of walls and doors join this step with the attack; until then a
-  // bite request and "q" do nothing.
-  void AttackStep() {}
-  void Attack() {}
+  // The attack (third_person_attack.cpp).
+  void AttackStep();
+  void Bite();
+  void OpenDoorInReach(Vector3 here);
+  void BreakWallsInReach(Vector3 here, Vector3 break_point);
+  void BreakDoorsInReach(Vector3 here, Vector3 break_point);
+  void Play(const std::string& clip_name);
 
   bool reported_stick_ = false;
 };

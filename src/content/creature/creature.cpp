@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "content/creature/creature_animation.h"
+#include "content/creature/creature_attack.h"
 #include "content/creature/creature_model.h"
 #include "content/layers.h"
 #include "creature/third_person_movement.h"
@@ -65,9 +66,7 @@ void BuildChildren(SceneObject& root, const CreaturePoints& points) {
   assert(root.child(kBreakPointChild)->name() == "BreakPoint");
 }
 
-// The controller's scene values for walking. The attack's own (the bite points among the root's
-// children, CreaturePoints' radius and cooldown, its sounds and layer masks) join them with the
-// attack.
+// The controller's scene values for walking; the attack's own are in creature_attack.cpp.
 void SetUpController(ThirdPersonMovement& movement, SceneObject& root) {
   movement.controller = root.GetComponent<CharacterMover>();
   movement.anim = root.GetComponent<Animator>();
@@ -92,6 +91,7 @@ SceneObject& BuildCreature(Scene& scene) {
   BuildChildren(root, points);
   TagAsCreature(root);
   SetUpController(movement, root);
+  SetUpAttack(movement, root, points);
   return root;
 }
 

@@ -20,13 +20,17 @@ constexpr std::uint32_t kCreatureLayerMask = std::uint32_t{1} << kCreatureLayer;
 constexpr Vector3 kCreatureStart = {26, 0.2f, 17.5f};
 
 /// Where the creature's points of reference sit, in the root's space (+z ahead, +x right).
+/// The bite zone reaches from the front of the mover's capsule to past the snout, so a staff
+/// member is in it wherever the creature comes to a stop against them. The break point sits
+/// at mid-wall height just short of a wall the creature stands against: the blast then throws
+/// the pieces out and away rather than up into the ceiling.
 struct CreaturePoints {
-  Vector3 attackPosCheck = {0, 0.3f, 3.6f};  ///< centre of the bite zone, under the jaws
-  Vector3 leftAttack = {-1.6f, 0.3f, 3.6f};  ///< victims nearer this than the middle are "left"
-  Vector3 rightAttack = {1.6f, 0.3f, 3.6f};  ///< and nearer this, "right"
-  Vector3 middleAttack = {0, 0.3f, 3.6f};
-  Vector3 breakPoint = {0, 1.2f, 2.6f};  ///< walls are looked for and blown apart around it
-  float attackRadius = 1.7f;             ///< (world units) of the bite zone
+  Vector3 attackPosCheck = {0, 0.3f, 2.9f};  ///< centre of the bite zone, under the jaws
+  Vector3 leftAttack = {-1.6f, 0.3f, 2.9f};  ///< victims nearer this than the middle are "left"
+  Vector3 rightAttack = {1.6f, 0.3f, 2.9f};  ///< and nearer this, "right"
+  Vector3 middleAttack = {0, 0.3f, 2.9f};
+  Vector3 breakPoint = {0, 2.5f, 2.6f};  ///< walls are looked for and blown apart around it
+  float attackRadius = 1.9f;             ///< (world units) of the bite zone
   float attackCoolDown = 0.8f;           ///< (s) from one bite to the next
 };
 

@@ -1,5 +1,6 @@
 #include "content/facility/piece_dressing.h"
 
+#include "content/facility/doors.h"
 #include "content/layers.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/nav_obstacle.h"
@@ -35,16 +36,29 @@ const MaterialRef& MaterialFor(const PieceBox& box) {
 }
 
 void Dress(SceneObject& part, const PieceBox& box) {
+  const Vector3 size = SquareDoorLeaf(part, box);
   BoxCollider& collider = part.AddComponent<BoxCollider>();
-  collider.size = box.size;
-  part.AddComponent<MeshRenderer>(SharedBoxMesh(box.size), std::vector{MaterialFor(box)});
-  if (box.layer == kDoorLayer) return;  // staff open doors and walk through
-  part.AddComponent<NavObstacle>(box.size, box.breakable);
+  collider.size = size;
+  part.AddComponent<MeshRenderer>(SharedBoxMesh(size), std::vector{MaterialFor(box)});
+  if (box.layer == kDoorLayer) {
+    DressOpeningDoor(part);
+    return;  // staff open doors and walk through
+  }
+  part.AddComponent<NavObstacle>(size, box.breakable);
 }
 
 }  // namespace
 
-PieceDecorator MakePieceDressing() { return Dress; }
+PieceDecorator MakePieceDressing() {
+  return Dress;
+}
+
+const MaterialRef& InnerWallMaterial() {
+  return Look().inner_wall;
+}
+const MaterialRef& BreakableDoorMaterial() {
+  return Look().breakable_door;
+}
 
 void DressSlab(SceneObject& slab, Vector3 size, bool walkable) {
   BoxCollider& collider = slab.AddComponent<BoxCollider>();
