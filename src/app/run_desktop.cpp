@@ -12,7 +12,7 @@
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/ui_script_hooks.h"
+#include "app/ui_script_hooks.h"
 #include "platform/window/window.h"
 
 namespace vork {

@@ -6,7 +6,7 @@
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui_script_hooks.h"
+#include "app/ui_script_hooks.h"
 
 namespace vork {
 

@@ -1,6 +1,6 @@
 // The automation's click and slide, through the event system as a player's pointer.
 
-#include "platform/ui/ui_script_hooks.h"
+#include "app/ui_script_hooks.h"
 
 #include <gtest/gtest.h>
 
