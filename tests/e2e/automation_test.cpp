@@ -114,7 +114,8 @@ TEST_F(Automation, ABadLineNamesItselfAndEndsTheRunWithStatus2) {
       {"wrong argument count", "call Probe.Probe.SpawnCrates", "takes 1 argument(s), 0 given"},
       {"unclosed quote", "set Probe.Probe.text \"open", "unclosed quote"},
       {"index past the end", "get Probe.Probe.crates[3]", "has no entry 3"},
-      {"store value of the wrong type", "store set int K 1.5", "store set needs a int value"},
+      {"store value of the wrong type", "store set int K 1.5",
+       "store needs a whole number from -2147483648 to 2147483647 for VALUE, not \"1.5\""},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,6 +16,24 @@ int CharacterMover::Move(Vector3 displacement) {
   return world->MoveCharacter(*this, displacement);
 }
 
+bool CharacterMover::Warp(Vector3 position) {
+  if (!position.IsFinite()) {
+    LogError("object \"" + object().name() + "\": cannot warp to a non-finite position");
+    return false;
+  }
+  // Out of the physics while it jumps and back in where it lands, so the jump is not taken
+  // for a fast move that sweeps (and reports) whatever lies between.
+  const bool was_enabled = enabled();
+  SetEnabled(false);
+  Resync();
+  object().SetPosition(position);
+  SetEnabled(was_enabled);
+  Resync();
+  grounded_ = false;
+  last_motion_ = {};
+  return true;
+}
+
 ColliderGeometry CharacterMover::geometry() const {
   ColliderGeometry g;
   g.kind = ColliderKind::kCapsule;
