@@ -106,12 +106,6 @@ std::string Needs(std::string_view verb, std::string_view what, const FormSlot& 
          ", not " + Quoted(token.text);
 }
 
-std::string ShortestDouble(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : "?";
-}
-
 // Seconds of real time as whole frames of the fixed frame time: the frames until at least that
 // much time has passed.
 Result<std::int64_t> SecondsAsFrames(std::string_view verb, const FormSlot& slot,
@@ -122,7 +116,8 @@ Result<std::int64_t> SecondsAsFrames(std::string_view verb, const FormSlot& slot
   }
   const double frames = std::ceil(seconds / frame_time - 1e-9);
   if (!(frames <= static_cast<double>(kMaxRunFrames))) {
-    const std::string most = ShortestDouble(static_cast<double>(kMaxRunFrames) * frame_time);
+    const std::string most = std::to_string(
+        static_cast<long long>(std::min(std::floor(kMaxRunFrames * frame_time), 1e15)));
     return Result<std::int64_t>::Fail(std::string(verb) + " needs at most " + most +
                                       " seconds at this frame time (" +
                                       std::to_string(kMaxRunFrames) + " frames), not " +

@@ -137,7 +137,8 @@ Result<std::vector<ScriptCommand>> ParseScript(std::istream& in, double frame_ti
     frames += command.value()->frames;
     if (frames > kMaxRunFrames) {
       return Commands::Fail(Where(number) + "the script runs past " +
-                            std::to_string(kMaxRunFrames) + " frames, more than a run can do");
+                            std::to_string(kMaxRunFrames) + " frames, more than a run can do, in " +
+                            Quoted(command.value()->written, kShownLine));
     }
     commands.push_back(std::move(*command.value()));
   }

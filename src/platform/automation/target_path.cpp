@@ -39,18 +39,6 @@ Result<Step> ParseStep(std::string_view text) {
   return Result<Step>::Ok(step);
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
-
 Result<Value> Index(const Value& value, const Step& step) {
   if (step.index < 0) return Result<Value>::Ok(value);
   const ValueList* list = value.as<ValueList>();
@@ -97,27 +85,25 @@ bool ParseFloat(std::string_view text, float& out) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-// "(1, 2, 3)" or "1 2 3" into `count` floats.
-bool ParseTuple(std::string text, std::size_t min_count, std::size_t max_count,
+// "(1, 2, 3)" or "1 2 3" into from `min_count` to `max_count` floats; commas and spaces part
+// them.
+bool ParseTuple(std::string_view text, std::size_t min_count, std::size_t max_count,
                 std::vector<float>& out) {
   if (!text.empty() && text.front() == '(' && text.back() == ')') {
     text = text.substr(1, text.size() - 2);
   }
-  for (char& c : text) {
-    if (c == ',') c = ' ';
-  }
-  std::vector<std::string> words;
-  for (const std::string& word : Split(text, ' ')) {
-    if (!word.empty()) words.push_back(word);
-  }
-  if (words.size() < min_count || words.size() > max_count) return false;
   out.clear();
-  for (const std::string& word : words) {
-    float value;
-    if (!ParseFloat(word, value)) return false;
-    out.push_back(value);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" ,", at), text.size());
+    if (end > at) {
+      float value;
+      if (out.size() == max_count || !ParseFloat(text.substr(at, end - at), value)) return false;
+      out.push_back(value);
+    }
+    at = end + 1;
   }
-  return true;
+  return out.size() >= min_count;
 }
 
 std::vector<std::string> SplitList(const std::string& text) {
@@ -154,11 +140,6 @@ Result<Value> Malformed(const ValueKind& kind, const std::string& text) {
 
 }  // namespace
 
-struct ScenePaths::Parsed {
-  ObjectRef root;
-  std::vector<Step> steps;
-};
-
 const std::vector<SceneObject*>& ScenePaths::Objects() {
   if (!objects_) objects_ = scene_.Objects();
   return *objects_;
@@ -194,39 +175,33 @@ Result<ObjectRef> ScenePaths::ResolveObject(std::string_view name) {
   return Fail<ObjectRef>("unknown object " + Quoted(name));
 }
 
-// The shortest dotted prefix that names an object is the object; the rest are steps. Past the
+// The shortest dotted prefix that names an object is the object; the steps follow it. Past the
 // first try, a prefix longer than any path in the scene ends the search.
-Result<ScenePaths::Parsed> ScenePaths::ParseExpression(std::string_view expression) {
+Result<ScenePaths::Root> ScenePaths::FindRoot(std::string_view expression) {
   std::size_t end = 0;
   for (bool first = true;; first = false) {
     end = expression.find('.', first ? 0 : end + 1);
     const std::string_view name = expression.substr(0, end);
     if (!first && name.size() > LongestPath()) break;
-    auto object = ResolveObject(name);
-    if (object) {
-      Parsed parsed{object.value(), {}};
-      while (end != std::string_view::npos) {
-        const std::size_t next = expression.find('.', end + 1);
-        auto step = ParseStep(expression.substr(end + 1, next - (end + 1)));
-        if (!step) return Fail<Parsed>(step.error());
-        parsed.steps.push_back(std::move(step.value()));
-        end = next;
-      }
-      return Result<Parsed>::Ok(std::move(parsed));
-    }
+    if (auto object = ResolveObject(name)) return Result<Root>::Ok({object.value(), end});
     if (end == std::string_view::npos) break;
   }
-  return Fail<Parsed>("unknown object " + Quoted(expression.substr(0, expression.find('.'))));
+  return Fail<Root>("unknown object " + Quoted(expression.substr(0, expression.find('.'))));
 }
 
+// Step by step from the root, each read as it is taken, so a bad one ends the work there.
 Result<Value> ScenePaths::Evaluate(std::string_view expression) {
-  auto parsed = ParseExpression(expression);
-  if (!parsed) return Fail<Value>(parsed.error());
-  Value current(parsed.value().root);
-  for (const Step& step : parsed.value().steps) {
-    auto next = Advance(current, step);
-    if (!next) return next;
-    current = std::move(next.value());
+  auto root = FindRoot(expression);
+  if (!root) return Fail<Value>(root.error());
+  Value current(root.value().object);
+  for (std::size_t dot = root.value().end; dot != std::string_view::npos;) {
+    const std::size_t next = expression.find('.', dot + 1);
+    auto step = ParseStep(expression.substr(dot + 1, next - (dot + 1)));
+    if (!step) return Fail<Value>(step.error());
+    auto advanced = Advance(current, step.value());
+    if (!advanced) return advanced;
+    current = std::move(advanced.value());
+    dot = next;
   }
   return Result<Value>::Ok(std::move(current));
 }

@@ -48,9 +48,13 @@ class ScenePaths {
   Result<Value> ParseValue(const ValueKind& kind, const std::string& text);
 
  private:
-  struct Parsed;
+  // The object an expression starts from, and where its first step starts (npos: none).
+  struct Root {
+    ObjectRef object;
+    std::size_t end = 0;
+  };
+  Result<Root> FindRoot(std::string_view expression);
   Result<Value> ParseList(const ValueKind& kind, const std::string& text);
-  Result<Parsed> ParseExpression(std::string_view expression);
   const std::vector<SceneObject*>& Objects();
   std::size_t LongestPath();
 
