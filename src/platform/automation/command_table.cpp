@@ -116,12 +116,11 @@ Result<std::int64_t> SecondsAsFrames(std::string_view verb, const FormSlot& slot
   }
   const double frames = std::ceil(seconds / frame_time - 1e-9);
   if (!(frames <= static_cast<double>(kMaxRunFrames))) {
-    const std::string most = std::to_string(
-        static_cast<long long>(std::min(std::floor(kMaxRunFrames * frame_time), 1e15)));
-    return Result<std::int64_t>::Fail(std::string(verb) + " needs at most " + most +
-                                      " seconds at this frame time (" +
-                                      std::to_string(kMaxRunFrames) + " frames), not " +
-                                      Quoted(token.text));
+    const double most = std::min(std::floor(kMaxRunFrames * frame_time), 1e15);
+    const std::string what = "at most " + std::to_string(static_cast<long long>(most)) +
+                             " seconds at this frame time (" + std::to_string(kMaxRunFrames) +
+                             " frames)";
+    return Result<std::int64_t>::Fail(Needs(verb, what, slot, token));
   }
   return Result<std::int64_t>::Ok(static_cast<std::int64_t>(std::max(0.0, frames)));
 }
