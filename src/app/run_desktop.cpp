@@ -5,6 +5,7 @@
 
 #include "app/game_runs.h"
 #include "app/ui_overlay.h"
+#include "app/ui_script_hooks.h"
 #include "platform/audio/audio.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
@@ -12,7 +13,6 @@
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
-#include "app/ui_script_hooks.h"
 #include "platform/window/window.h"
 
 namespace vork {

@@ -1,12 +1,12 @@
 #include <iostream>
 
 #include "app/game_runs.h"
+#include "app/ui_script_hooks.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/loopback_device.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
-#include "app/ui_script_hooks.h"
 
 namespace vork {
 

@@ -148,9 +148,8 @@ TEST_F(Automation, EveryNumericArgumentRefusesHugeAndNonFiniteValuesBeforeAnythi
   const NumericArgument arguments[] = {
       {"frames @", "99999999999999999999", "a count from 0 to 100000000",
        "a count from 0 to 100000000", "N"},
-      {"seconds @", "1e30",
-       "at most 1666666 seconds at this frame time (100000000 frames)", "a number of 0 or more",
-       "S"},
+      {"seconds @", "1e30", "at most 1666666 seconds at this frame time (100000000 frames)",
+       "a number of 0 or more", "S"},
       {"axis Horizontal @", "1e39", kFinite, kFinite, "VALUE"},
       {"touch down @ 10 10", "3000000000", kWhole, kWhole, "ID"},
       {"touch move 1 @ 10", "1e39", kFinite, kFinite, "X"},
@@ -163,7 +162,8 @@ TEST_F(Automation, EveryNumericArgumentRefusesHugeAndNonFiniteValuesBeforeAnythi
       {"store set float Early @", "1e39", kFinite, kFinite, "VALUE"},
   };
   for (const NumericArgument& argument : arguments) {
-    const std::string verb = std::string(argument.line).substr(0, std::string(argument.line).find(' '));
+    const std::string verb =
+        std::string(argument.line).substr(0, std::string(argument.line).find(' '));
     const std::pair<const char*, const char*> values[] = {
         {argument.huge, argument.huge_needs}, {"nan", argument.needs}, {"-inf", argument.needs}};
     for (const auto& [value, needs] : values) {
@@ -206,10 +206,14 @@ TEST_F(Automation, HostileLinesEndTheRunWithStatus2AndOneLineNamingThem) {
       {"binary bytes", "scene\n" + std::string(1, '\0') + "\x01\xfe\xff\x1b[2J\n",
        "vork: script line 2: unknown command \"\\x00\\x01\\xfe\\xff\\x1b[2J\" in "
        "\"\\x00\\x01\\xfe\\xff\\x1b[2J\""},
-      {"control bytes in a quoted name", "get \"Pro\x07" "be\tx.Probe.count\"\n",
+      {"control bytes in a quoted name",
+       "get \"Pro\x07"
+       "be\tx.Probe.count\"\n",
        "vork: script line 1: unknown object \"Pro\\x07be\\tx\" in "
        "\"get \"Pro\\x07be\\tx.Probe.count\"\""},
-      {"a byte-order mark, then a bad line", "\xef\xbb\xbf" "frames x\n",
+      {"a byte-order mark, then a bad line",
+       "\xef\xbb\xbf"
+       "frames x\n",
        "vork: script line 1: frames needs a count from 0 to 100000000 for N, not \"x\" in "
        "\"frames x\""},
       {"more frames in all than a run can do", "frames 60000000\nframes 60000000\n",
@@ -243,8 +247,8 @@ TEST_F(Automation, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
 }
 
 TEST_F(Automation, ARunTimeErrorLeavesTheQueriesBeforeItPrinted) {
-  VorkRun run = TestScene(
-      "scene\nframes 2\nget Probe.Probe.ticks\nget Probe.Probe.crates[5]\nscene\n");
+  VorkRun run =
+      TestScene("scene\nframes 2\nget Probe.Probe.ticks\nget Probe.Probe.crates[5]\nscene\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "scene => TestScene\nget Probe.Probe.ticks => 2\n");
   EXPECT_EQ(run.err,
@@ -343,15 +347,15 @@ TEST_F(Automation, PlaceTakesAStaffMembersAgentAndTheCreaturesMoverAlong) {
 }
 
 TEST_F(Automation, CallTakesAListOfObjects) {
-  VorkRun run = Script(
-      std::string(kIntoARun) +
-          "call GameData.MainScript.GetKills [GameData.MainScript.npcs[0], "
-          "GameData.MainScript.npcs[1]]\n"
-          "call GameData.MainScript.GetKills \"[GameData.MainScript.npcs[2], Vork]\"\n"
-          "call GameData.MainScript.GetKills []\n"
-          "scene\n"
-          "call GameData.MainScript.GetKills [GameData.MainScript.npcs[0], Nobody]\n",
-      {"--scene", "GameScene"});
+  VorkRun run =
+      Script(std::string(kIntoARun) +
+                 "call GameData.MainScript.GetKills [GameData.MainScript.npcs[0], "
+                 "GameData.MainScript.npcs[1]]\n"
+                 "call GameData.MainScript.GetKills \"[GameData.MainScript.npcs[2], Vork]\"\n"
+                 "call GameData.MainScript.GetKills []\n"
+                 "scene\n"
+                 "call GameData.MainScript.GetKills [GameData.MainScript.npcs[0], Nobody]\n",
+             {"--scene", "GameScene"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "scene => GameScene\n");
   EXPECT_NE(run.err.find("vork: script line 10: unknown object \"Nobody\" in "), std::string::npos)

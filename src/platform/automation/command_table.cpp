@@ -61,8 +61,7 @@ const std::vector<CommandForm> kTable = {
     {"store", {Choice("int"), Word("KEY")}, kQuery, StoreReadInt},
     {"store", {Choice("float"), Word("KEY")}, kQuery, StoreReadFloat},
     {"store", {Choice("set"), Choice("int"), Word("KEY"), Int32("VALUE")}, kAct, StoreWriteInt},
-    {"store", {Choice("set"), Choice("float"), Word("KEY"), Float("VALUE")}, kAct,
-     StoreWriteFloat},
+    {"store", {Choice("set"), Choice("float"), Word("KEY"), Float("VALUE")}, kAct, StoreWriteFloat},
     {"scene", {}, kQuery, SceneName},
     {"screenshot", {Word("FILE")}, kAct, Screenshot},
 };
@@ -83,7 +82,8 @@ bool IsChoice(std::string_view words, std::string_view text) {
 // The line has as many words as the form and its choices are among the allowed.
 bool Fits(const CommandForm& form, const std::vector<ScriptToken>& tokens) {
   const std::size_t given = tokens.size() - 1;
-  const std::size_t fixed = form.slots.size() - (!form.slots.empty() && TakesTheRest(form.slots.back()));
+  const std::size_t fixed =
+      form.slots.size() - (!form.slots.empty() && TakesTheRest(form.slots.back()));
   const bool open = fixed < form.slots.size();
   const std::size_t least = fixed + (open && form.slots.back().kind == Kind::kValue);
   if (given < least || (!open && given != fixed)) return false;
@@ -130,7 +130,9 @@ Result<bool> ReadNumber(const FormSlot& slot, ScriptCommand& command, std::size_
                         double frame_time) {
   ScriptToken& token = command.tokens[i];
   const std::string_view verb = command.verb();
-  auto fail = [&](std::string_view what) { return Result<bool>::Fail(Needs(verb, what, slot, token)); };
+  auto fail = [&](std::string_view what) {
+    return Result<bool>::Fail(Needs(verb, what, slot, token));
+  };
   switch (slot.kind) {
     case Kind::kCount: {
       std::int64_t count = 0;
@@ -148,7 +150,8 @@ Result<bool> ReadNumber(const FormSlot& slot, ScriptCommand& command, std::size_
     }
     case Kind::kInt32: {
       std::int32_t value = 0;
-      if (!ReadWhole(token.text, value)) return fail("a whole number from -2147483648 to 2147483647");
+      if (!ReadWhole(token.text, value))
+        return fail("a whole number from -2147483648 to 2147483647");
       token.number = value;
       return Result<bool>::Ok(true);
     }

@@ -71,7 +71,8 @@ CommandOutcome Slide(ScriptContext& context, const ScriptCommand& command) {
 }
 
 CommandOutcome Screenshot(ScriptContext& context, const ScriptCommand& command) {
-  if (!context.hooks.screenshot) return Refuse("screenshot needs a window (run without --headless)");
+  if (!context.hooks.screenshot)
+    return Refuse("screenshot needs a window (run without --headless)");
   return FromHook(context.hooks.screenshot(Word(command, 1)));
 }
 

@@ -163,8 +163,7 @@ Result<std::vector<ScriptCommand>> ReadScriptFile(const std::string& path, doubl
   // Standard input goes through C's stdio, which keeps its read errors to itself.
   const bool broken = in.bad() || (standard_input && std::ferror(stdin));
   if (broken) {
-    return Commands::Fail(named + ": " +
-                          (commands ? "reading it failed" : commands.error()));
+    return Commands::Fail(named + ": " + (commands ? "reading it failed" : commands.error()));
   }
   return commands;
 }

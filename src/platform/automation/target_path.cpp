@@ -170,7 +170,8 @@ Result<ObjectRef> ScenePaths::ResolveObject(std::string_view name) {
   const std::string_view rest = name.substr(slash + 1);
   for (SceneObject* object : Objects()) {
     if (object->name() != top) continue;
-    if (SceneObject* found = object->FindChild(rest)) return Result<ObjectRef>::Ok(ObjectRef(found));
+    if (SceneObject* found = object->FindChild(rest))
+      return Result<ObjectRef>::Ok(ObjectRef(found));
   }
   return Fail<ObjectRef>("unknown object " + Quoted(name));
 }
@@ -226,7 +227,8 @@ Result<ObjectRef> ScenePaths::EvaluateObject(std::string_view expression) {
 Result<MemberPath> ScenePaths::ResolveMember(std::string_view expression) {
   const std::size_t dot = expression.rfind('.');
   if (dot == std::string_view::npos) {
-    return Fail<MemberPath>(Quoted(expression) + " names no member (write Object.Component.member)");
+    return Fail<MemberPath>(Quoted(expression) +
+                            " names no member (write Object.Component.member)");
   }
   auto owner = Evaluate(expression.substr(0, dot));
   if (!owner) return Fail<MemberPath>(owner.error());

@@ -89,7 +89,8 @@ TEST(CommandTable, EveryRowTakesTheLinesOfItsForm) {
     covered.insert(c.usage);
   }
   // A row added to the table without a line here fails: every row is tried above.
-  for (const CommandForm& form : CommandTable()) EXPECT_EQ(covered.count(form.Usage()), 1u) << form.Usage();
+  for (const CommandForm& form : CommandTable())
+    EXPECT_EQ(covered.count(form.Usage()), 1u) << form.Usage();
 }
 
 TEST(CommandTable, NumbersAreReadOnceAsTheTypeTheyAreUsedAs) {
@@ -123,9 +124,12 @@ TEST(CommandTable, FramesAndSecondsBecomeTheFramesTheLineAdvances) {
     std::int64_t frames;
   };
   const Case cases[] = {
-      {"frames 0", 0},          {"frames 100000000", kMaxRunFrames},
-      {"seconds 0", 0},         {"seconds 1", 60},  // not 61 for the rounding of 1 / (1/60)
-      {"seconds 0.5", 30},      {"seconds 0.001", 1},  // at least that much time passes
+      {"frames 0", 0},
+      {"frames 100000000", kMaxRunFrames},
+      {"seconds 0", 0},
+      {"seconds 1", 60},  // not 61 for the rounding of 1 / (1/60)
+      {"seconds 0.5", 30},
+      {"seconds 0.001", 1},  // at least that much time passes
       {"seconds 1666666", 99999960},
   };
   for (const Case& c : cases) {
@@ -157,8 +161,8 @@ std::vector<std::string> RefusedBy(FormSlot::Kind kind) {
       words.insert(words.end(), {"-0.5", "1e30", "1666667", "1e308"});
       break;
     case FormSlot::Kind::kInt32:
-      words.insert(words.end(), {"1.5", "2147483648", "-2147483649", "3000000000",
-                                 "99999999999999999999"});
+      words.insert(words.end(),
+                   {"1.5", "2147483648", "-2147483649", "3000000000", "99999999999999999999"});
       break;
     case FormSlot::Kind::kFloat:
       words.insert(words.end(), {"3.5e38", "-3.5e38", "1e-50"});

@@ -39,7 +39,8 @@ class ScriptRunnerTest : public AutomationTest {
 
   std::vector<std::string> Picked() const {
     std::vector<std::string> names;
-    for (const ObjectRef& object : holder_->picked) names.push_back(object ? object->name() : "null");
+    for (const ObjectRef& object : holder_->picked)
+      names.push_back(object ? object->name() : "null");
     return names;
   }
 
@@ -91,8 +92,9 @@ TEST_F(ScriptRunnerTest, EveryQueryLineIsFlushedAsItIsPrinted) {
 }
 
 TEST_F(ScriptRunnerTest, AFailingLineKeepsWhatCameBeforeAndRunsNothingAfter) {
-  EXPECT_EQ(Run("scene\ncall Holder.Holder.Add 1\nget Nobody.Holder.count\ncall Holder.Holder.Add 1\n"),
-            2);
+  EXPECT_EQ(
+      Run("scene\ncall Holder.Holder.Add 1\nget Nobody.Holder.count\ncall Holder.Holder.Add 1\n"),
+      2);
   EXPECT_EQ(out(), "scene => Script\n");
   EXPECT_EQ(err(),
             "vork: script line 3: unknown object \"Nobody\" in \"get Nobody.Holder.count\"\n");
@@ -111,7 +113,8 @@ TEST_F(ScriptRunnerTest, AnUnresolvablePathOfAnyLengthNamesItsFirstWord) {
   std::string path = "a";
   for (int i = 0; i < 50000; ++i) path += ".a";
   EXPECT_EQ(Run("get " + path + "\n"), 2);
-  EXPECT_TRUE(err().starts_with("vork: script line 1: unknown object \"a\" in \"get a.a.a.")) << err();
+  EXPECT_TRUE(err().starts_with("vork: script line 1: unknown object \"a\" in \"get a.a.a."))
+      << err();
   EXPECT_LT(err().size(), 300u);  // the line is cut, not echoed whole
 }
 

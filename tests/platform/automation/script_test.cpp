@@ -81,7 +81,8 @@ TEST(Script, BadInputEndsTheReadWithAnErrorNamingTheLine) {
     std::string error;
   };
   const Case cases[] = {
-      {"binary bytes", "scene\n\x01\x02\xff\n", "script line 2: unknown command \"\\x01\\x02\\xff\""},
+      {"binary bytes", "scene\n\x01\x02\xff\n",
+       "script line 2: unknown command \"\\x01\\x02\\xff\""},
       {"unclosed quote", "get \"Probe\n", "script line 1: unclosed quote in \"get \"Probe\""},
       {"too many frames in all", "frames 60000000\nscene\nseconds 1000000\n",
        "script line 3: the script runs past 100000000 frames, more than a run can do, in "

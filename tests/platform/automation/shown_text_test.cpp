@@ -20,13 +20,13 @@ TEST(ShownText, ControlBytesAndBrokenUtf8AreEscapedAndTheRestKept) {
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
       {"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\xa6\x8e", "caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\xa6\x8e"},
-      {"\xc2\x85 next line", "\\xc2\\x85 next line"},    // U+0085, a control character
-      {"\xff\xfe", "\\xff\\xfe"},                        // never UTF-8
-      {"\xc0\xaf", "\\xc0\\xaf"},                        // an overlong '/'
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},               // a lone surrogate
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},      // past U+10FFFF
-      {"cut \xe2\x80", "cut \\xe2\\x80"},                // a character cut short
-      {"\xef\xbb\xbfmark", "\xef\xbb\xbfmark"},          // a byte-order mark is a character
+      {"\xc2\x85 next line", "\\xc2\\x85 next line"},  // U+0085, a control character
+      {"\xff\xfe", "\\xff\\xfe"},                      // never UTF-8
+      {"\xc0\xaf", "\\xc0\\xaf"},                      // an overlong '/'
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},             // a lone surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},    // past U+10FFFF
+      {"cut \xe2\x80", "cut \\xe2\\x80"},              // a character cut short
+      {"\xef\xbb\xbfmark", "\xef\xbb\xbfmark"},        // a byte-order mark is a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
