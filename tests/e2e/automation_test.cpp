@@ -143,6 +143,7 @@ std::string Replaced(std::string line, const std::string& value) {
 
 constexpr const char* kWhole = "a whole number from -2147483648 to 2147483647";
 constexpr const char* kFinite = "a finite number";
+constexpr const char* kCoordinate = "a coordinate from -100000 to 100000";
 
 TEST_F(Automation, EveryNumericArgumentRefusesHugeAndNonFiniteValuesBeforeAnythingRuns) {
   const NumericArgument arguments[] = {
@@ -155,9 +156,9 @@ TEST_F(Automation, EveryNumericArgumentRefusesHugeAndNonFiniteValuesBeforeAnythi
       {"touch move 1 @ 10", "1e39", kFinite, kFinite, "X"},
       {"touch up 1 10 @", "-1e39", kFinite, kFinite, "Y"},
       {"slide Probe @", "1e39", kFinite, kFinite, "VALUE"},
-      {"place Probe @ 0 0", "1e39", kFinite, kFinite, "X"},
-      {"place Probe 0 @ 0", "-1e39", kFinite, kFinite, "Y"},
-      {"place Probe 0 0 @", "1e39", kFinite, kFinite, "Z"},
+      {"place Probe @ 0 0", "1e39", kCoordinate, kCoordinate, "X"},
+      {"place Probe 0 @ 0", "-100001", kCoordinate, kCoordinate, "Y"},
+      {"place Probe 0 0 @", "3e38", kCoordinate, kCoordinate, "Z"},
       {"store set int Early @", "-3000000000", kWhole, kWhole, "VALUE"},
       {"store set float Early @", "1e39", kFinite, kFinite, "VALUE"},
   };

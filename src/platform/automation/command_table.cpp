@@ -29,6 +29,9 @@ constexpr FormSlot Int32(std::string_view name) {
 constexpr FormSlot Float(std::string_view name) {
   return {Kind::kFloat, name};
 }
+constexpr FormSlot Coordinate(std::string_view name) {
+  return {Kind::kCoordinate, name};
+}
 constexpr FormSlot Rest(std::string_view name) {
   return {Kind::kValue, name};
 }
@@ -49,7 +52,7 @@ const std::vector<CommandForm> kTable = {
     {"click", {Word("OBJECT")}, kAct, Click},
     {"slide", {Word("OBJECT"), Float("VALUE")}, kAct, Slide},
     {"call", {Word("Target.Operation"), Arguments("ARG")}, kAct, Call},
-    {"place", {Word("OBJECT"), Float("X"), Float("Y"), Float("Z")}, kAct, Place},
+    {"place", {Word("OBJECT"), Coordinate("X"), Coordinate("Y"), Coordinate("Z")}, kAct, Place},
     {"get", {Word("Target.field")}, kQuery, Get},
     {"set", {Word("Target.field"), Rest("VALUE")}, kAct, Set},
     {"text", {Word("OBJECT")}, kQuery, LabelText},
@@ -158,6 +161,15 @@ Result<bool> ReadNumber(const FormSlot& slot, ScriptCommand& command, std::size_
     case Kind::kFloat: {
       float value = 0;
       if (!ReadWhole(token.text, value) || !std::isfinite(value)) return fail("a finite number");
+      token.number = value;
+      return Result<bool>::Ok(true);
+    }
+    case Kind::kCoordinate: {
+      float value = 0;
+      if (!ReadWhole(token.text, value) || !(std::abs(value) <= kMaxCoordinate)) {
+        const std::string most = std::to_string(static_cast<long long>(kMaxCoordinate));
+        return fail("a coordinate from -" + most + " to " + most);
+      }
       token.number = value;
       return Result<bool>::Ok(true);
     }

@@ -18,6 +18,10 @@ struct ScriptHooks;
 /// second, far past any test, and well inside every counter the frame loop keeps.
 constexpr std::int64_t kMaxRunFrames = 100'000'000;
 
+/// (units) The farthest from the origin that `place` puts anything: far past any map, and where
+/// a float still holds positions to a centimetre.
+constexpr float kMaxCoordinate = 100000;
+
 /// What a command works on while it runs.
 struct ScriptContext {
   Engine& engine;
@@ -30,14 +34,15 @@ using CommandOutcome = Result<std::string>;
 /// One word after the verb in a command's form.
 struct FormSlot {
   enum class Kind {
-    kChoice,     // one of the words in `name`, split at '|': "down|up"
-    kWord,       // any one token: a name, a path, a key
-    kCount,      // frames: a whole number from 0 to kMaxRunFrames
-    kSeconds,    // seconds of real time of 0 or more, read as the frames they take
-    kInt32,      // a whole number that fits std::int32_t
-    kFloat,      // a finite number that fits a float
-    kValue,      // the rest of the line, one token or more, joined with spaces
-    kArguments,  // the rest of the line, none or more; an unquoted [a, b] is one argument
+    kChoice,      // one of the words in `name`, split at '|': "down|up"
+    kWord,        // any one token: a name, a path, a key
+    kCount,       // frames: a whole number from 0 to kMaxRunFrames
+    kSeconds,     // seconds of real time of 0 or more, read as the frames they take
+    kInt32,       // a whole number that fits std::int32_t
+    kFloat,       // a finite number that fits a float
+    kCoordinate,  // a world coordinate (units), a float from -kMaxCoordinate to kMaxCoordinate
+    kValue,       // the rest of the line, one token or more, joined with spaces
+    kArguments,   // the rest of the line, none or more; an unquoted [a, b] is one argument
   };
   Kind kind;
   std::string_view name;  // as the usage shows it: "down|up", "OBJECT", "N"

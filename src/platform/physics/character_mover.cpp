@@ -1,5 +1,8 @@
 #include "platform/physics/character_mover.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/error_log.h"
 #include "platform/physics/detail/world_state.h"
 #include "platform/scene/scene.h"
@@ -21,14 +24,20 @@ bool CharacterMover::Warp(Vector3 position) {
     LogError("object \"" + object().name() + "\": cannot warp to a non-finite position");
     return false;
   }
-  // Out of the physics while it jumps and back in where it lands, so the jump is not taken
+  // Out of the physics while they jump and back in where they land, so the jump is not taken
   // for a fast move that sweeps (and reports) whatever lies between.
-  const bool was_enabled = enabled();
-  SetEnabled(false);
-  Resync();
+  std::vector<std::pair<Collider*, bool>> carried;
+  for (Collider* collider : object().GetComponentsInChildren<Collider>()) {
+    if (collider->attachedRigidbody()) continue;  // a body's own motion is the body's
+    carried.emplace_back(collider, collider->enabled());
+    collider->SetEnabled(false);
+    collider->Resync();
+  }
   object().SetPosition(position);
-  SetEnabled(was_enabled);
-  Resync();
+  for (auto [collider, was_enabled] : carried) {
+    collider->SetEnabled(was_enabled);
+    collider->Resync();
+  }
   grounded_ = false;
   last_motion_ = {};
   return true;

@@ -107,6 +107,8 @@ TEST(CommandTable, NumbersAreReadOnceAsTheTypeTheyAreUsedAs) {
       {"axis Horizontal -0.25", 2, -0.25f},
       {"slide S 7", 2, 7.0f},
       {"place P 1 2.5 -3", 4, -3.0f},
+      {"place P 100000 -100000 0", 2, 100000.0f},
+      {"place P 100000 -100000 0", 3, -100000.0f},
       {"store set int K -2147483648", 4, std::int32_t{-2147483647 - 1}},
       {"store set float K 1e-3", 4, 1e-3f},
   };
@@ -142,7 +144,8 @@ TEST(CommandTable, FramesAndSecondsBecomeTheFramesTheLineAdvances) {
 
 bool Numeric(FormSlot::Kind kind) {
   return kind == FormSlot::Kind::kCount || kind == FormSlot::Kind::kSeconds ||
-         kind == FormSlot::Kind::kInt32 || kind == FormSlot::Kind::kFloat;
+         kind == FormSlot::Kind::kInt32 || kind == FormSlot::Kind::kFloat ||
+         kind == FormSlot::Kind::kCoordinate;
 }
 
 // Words that no numeric slot can take, whatever its type.
@@ -166,6 +169,9 @@ std::vector<std::string> RefusedBy(FormSlot::Kind kind) {
       break;
     case FormSlot::Kind::kFloat:
       words.insert(words.end(), {"3.5e38", "-3.5e38", "1e-50"});
+      break;
+    case FormSlot::Kind::kCoordinate:
+      words.insert(words.end(), {"100000.01", "-100001", "3e38", "1e-50"});
       break;
     default:
       break;

@@ -42,6 +42,10 @@ class PlaceTest : public AutomationTest {
     creature_ = &scene().CreateObject("Creature");
     creature_->SetPosition({0, 0.05f, 0});
     mover_ = &creature_->AddComponent<CharacterMover>();
+    // A box over the long body, carried as the creature carries its hit boxes.
+    BoxCollider& body = scene().CreateObject("Body", creature_).AddComponent<BoxCollider>();
+    body.center = {0, 1, 0};
+    body.size = {0.5f, 0.5f, 3};
     agent_ = &scene().CreateObject("Agent").AddComponent<PathAgent>();
     agent_->object().SetPosition({-5, 0, -5});
     SceneObject& crate = scene().CreateObject("Crate");
@@ -60,7 +64,7 @@ TEST_F(PlaceTest, AnObjectGoesToThePointWithItsChildren) {
   EXPECT_EQ(out(), "position Crate => (1, 2, -3)\nposition Crate/Lid => (1, 3, -3)\n");
 }
 
-TEST_F(PlaceTest, AMoverJumpsThereTouchingNothingOnTheWay) {
+TEST_F(PlaceTest, AMoverJumpsThereWithWhatItCarriesTouchingNothingOnTheWay) {
   mover_->Move({0, -0.1f, 0});
   ASSERT_TRUE(mover_->isGrounded());
   EXPECT_EQ(Run("place Creature 6 0.05 0\nposition Creature\nframes 3\n"), 0) << err();
