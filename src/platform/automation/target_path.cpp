@@ -145,6 +145,16 @@ const std::vector<SceneObject*>& ScenePaths::Objects() {
   return *objects_;
 }
 
+const std::vector<SceneObject*>& ScenePaths::Named(std::string_view name) {
+  if (!by_name_) {
+    by_name_.emplace();
+    for (SceneObject* object : Objects()) (*by_name_)[object->name()].push_back(object);
+  }
+  static const std::vector<SceneObject*> kNone;
+  const auto found = by_name_->find(std::string(name));
+  return found == by_name_->end() ? kNone : found->second;
+}
+
 std::size_t ScenePaths::LongestPath() {
   if (longest_path_) return *longest_path_;
   std::size_t longest = 0;
@@ -168,8 +178,8 @@ Result<ObjectRef> ScenePaths::ResolveObject(std::string_view name) {
   }
   const std::string_view top = name.substr(0, slash);
   const std::string_view rest = name.substr(slash + 1);
-  for (SceneObject* object : Objects()) {
-    if (object->name() != top) continue;
+  if (!scene_.FindAny(top)) return Fail<ObjectRef>("unknown object " + Quoted(name));
+  for (SceneObject* object : Named(top)) {
     if (SceneObject* found = object->FindChild(rest))
       return Result<ObjectRef>::Ok(ObjectRef(found));
   }

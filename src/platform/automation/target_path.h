@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/result.h"
@@ -56,10 +57,13 @@ class ScenePaths {
   Result<Root> FindRoot(std::string_view expression);
   Result<Value> ParseList(const ValueKind& kind, const std::string& text);
   const std::vector<SceneObject*>& Objects();
+  /// The live objects of a name, in creation order.
+  const std::vector<SceneObject*>& Named(std::string_view name);
   std::size_t LongestPath();
 
   Scene& scene_;
   std::optional<std::vector<SceneObject*>> objects_;
+  std::optional<std::unordered_map<std::string, std::vector<SceneObject*>>> by_name_;
   std::optional<std::size_t> longest_path_;
 };
 
