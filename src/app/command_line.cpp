@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/automation/shown_text.h"
+
 namespace vork {
 namespace {
 
@@ -71,11 +73,11 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
         return Parsed::Fail("--script needs a file or -");
     } else if (flag == "--seed") {
       if (!value(text) || !ParseNumber(text, options.seed))
-        return Parsed::Fail("--seed needs a whole number of 0 or more, not \"" + text + "\"");
+        return Parsed::Fail("--seed needs a whole number of 0 or more, not " + Quoted(text));
     } else if (flag == "--dt") {
       if (!value(text) || !ParseNumber(text, options.dt) || !std::isfinite(options.dt) ||
           options.dt <= 0 || options.dt > 1) {
-        return Parsed::Fail("--dt needs seconds above 0 and at most 1, not \"" + text + "\"");
+        return Parsed::Fail("--dt needs seconds above 0 and at most 1, not " + Quoted(text));
       }
     } else if (flag == "--store") {
       if (!value(options.store) || options.store.empty())
@@ -85,20 +87,20 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
         return Parsed::Fail("--scene needs a scene name");
     } else if (flag == "--size") {
       if (!value(text) || !ParseSize(text, options.width, options.height)) {
-        return Parsed::Fail("--size needs WIDTHxHEIGHT in pixels, not \"" + text + "\"");
+        return Parsed::Fail("--size needs WIDTHxHEIGHT in pixels, not " + Quoted(text));
       }
     } else if (flag == "--screenshot") {
       if (!value(options.screenshot) || options.screenshot.empty())
         return Parsed::Fail("--screenshot needs a file to write");
     } else if (flag == "--frames") {
       if (!value(text) || !ParseNumber(text, options.frames) || options.frames <= 0)
-        return Parsed::Fail("--frames needs a whole number above 0, not \"" + text + "\"");
+        return Parsed::Fail("--frames needs a whole number above 0, not " + Quoted(text));
     } else if (flag == "--touch") {
       options.touch = true;
     } else if (flag == "map-info") {
       options.command.push_back(flag);
     } else {
-      return Parsed::Fail("unknown option \"" + flag + "\"");
+      return Parsed::Fail("unknown option " + Quoted(flag));
     }
   }
   if (!options.command.empty() && options.command.front() == "map-info" &&

@@ -5,6 +5,7 @@
 
 #include "app/game_runs.h"
 #include "app/ui_overlay.h"
+#include "app/ui_script_hooks.h"
 #include "platform/audio/audio.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
@@ -12,7 +13,6 @@
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/ui_script_hooks.h"
 #include "platform/window/window.h"
 
 namespace vork {
@@ -48,7 +48,6 @@ int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine
   bool open = true;
   std::string title;
   ScriptHooks hooks;
-  hooks.frame_time = dt;
   AddUiScriptHooks(hooks);
   hooks.step_frame = [&] {
     // A closed window ends nothing: the script still decides when the run is over.
@@ -98,7 +97,7 @@ int RunDesktop(const Options& options) {
   // A script is checked whole before the window opens, so a bad line changes nothing.
   std::vector<ScriptCommand> commands;
   if (!options.script.empty()) {
-    auto read = ReadScriptFile(options.script);
+    auto read = ReadScriptFile(options.script, options.dt);
     if (!read) {
       std::cerr << "vork: " << read.error() << "\n";
       return 2;

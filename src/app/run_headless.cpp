@@ -1,18 +1,18 @@
 #include <iostream>
 
 #include "app/game_runs.h"
+#include "app/ui_script_hooks.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/loopback_device.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui_script_hooks.h"
 
 namespace vork {
 
 int RunHeadless(const Options& options) {
   // The whole script is checked before the game starts, so a bad line changes nothing.
-  auto commands = ReadScriptFile(options.script);
+  auto commands = ReadScriptFile(options.script, options.dt);
   if (!commands) {
     std::cerr << "vork: " << commands.error() << "\n";
     return 2;
@@ -25,7 +25,6 @@ int RunHeadless(const Options& options) {
   auto loopback = LoopbackAudioDevice::Open();
   Audio audio(*engine, loopback ? std::move(loopback).value() : MakeSilentAudioDevice());
   ScriptHooks hooks;
-  hooks.frame_time = options.dt;
   AddUiScriptHooks(hooks);
   hooks.step_frame = [&engine, &audio, dt = options.dt] {
     engine->Frame(dt);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "e2e/run_vork.h"
 
@@ -114,7 +117,8 @@ TEST_F(Automation, ABadLineNamesItselfAndEndsTheRunWithStatus2) {
       {"wrong argument count", "call Probe.Probe.SpawnCrates", "takes 1 argument(s), 0 given"},
       {"unclosed quote", "set Probe.Probe.text \"open", "unclosed quote"},
       {"index past the end", "get Probe.Probe.crates[3]", "has no entry 3"},
-      {"store value of the wrong type", "store set int K 1.5", "store set needs a int value"},
+      {"store value of the wrong type", "store set int K 1.5",
+       "store needs a whole number from -2147483648 to 2147483647 for VALUE, not \"1.5\""},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,6 +126,135 @@ TEST_F(Automation, ABadLineNamesItselfAndEndsTheRunWithStatus2) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   }
+}
+
+// A numeric argument, at "@" in its line, and what the line needs there.
+struct NumericArgument {
+  const char* line;
+  const char* huge;        // a value past what its type holds
+  const char* huge_needs;  // what the error says the line needs instead of `huge`
+  const char* needs;       // ... instead of a value that is not finite
+  const char* slot;
+};
+
+std::string Replaced(std::string line, const std::string& value) {
+  return line.replace(line.find('@'), 1, value);
+}
+
+constexpr const char* kWhole = "a whole number from -2147483648 to 2147483647";
+constexpr const char* kFinite = "a finite number";
+constexpr const char* kCoordinate = "a coordinate from -100000 to 100000";
+
+TEST_F(Automation, EveryNumericArgumentRefusesHugeAndNonFiniteValuesBeforeAnythingRuns) {
+  const NumericArgument arguments[] = {
+      {"frames @", "99999999999999999999", "a count from 0 to 100000000",
+       "a count from 0 to 100000000", "N"},
+      {"seconds @", "1e30", "at most 1666666 seconds at this frame time (100000000 frames)",
+       "a number of 0 or more", "S"},
+      {"axis Horizontal @", "1e39", kFinite, kFinite, "VALUE"},
+      {"touch down @ 10 10", "3000000000", kWhole, kWhole, "ID"},
+      {"touch move 1 @ 10", "1e39", kFinite, kFinite, "X"},
+      {"touch up 1 10 @", "-1e39", kFinite, kFinite, "Y"},
+      {"slide Probe @", "1e39", kFinite, kFinite, "VALUE"},
+      {"place Probe @ 0 0", "1e39", kCoordinate, kCoordinate, "X"},
+      {"place Probe 0 @ 0", "-100001", kCoordinate, kCoordinate, "Y"},
+      {"place Probe 0 0 @", "3e38", kCoordinate, kCoordinate, "Z"},
+      {"store set int Early @", "-3000000000", kWhole, kWhole, "VALUE"},
+      {"store set float Early @", "1e39", kFinite, kFinite, "VALUE"},
+  };
+  for (const NumericArgument& argument : arguments) {
+    const std::string verb =
+        std::string(argument.line).substr(0, std::string(argument.line).find(' '));
+    const std::pair<const char*, const char*> values[] = {
+        {argument.huge, argument.huge_needs}, {"nan", argument.needs}, {"-inf", argument.needs}};
+    for (const auto& [value, needs] : values) {
+      const std::string line = Replaced(argument.line, value);
+      SCOPED_TRACE(line);
+      VorkRun run = TestScene("store set int Early 1\n" + line + "\n");
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "vork: script line 2: " + verb + " needs " + needs + " for " +
+                             argument.slot + ", not \"" + value + "\" in \"" + line + "\"\n");
+    }
+  }
+  EXPECT_EQ(TestScene("store int Early").out, "store int Early => 0\n");  // nothing ran
+}
+
+struct HostileCase {
+  const char* what;
+  std::string script;
+  std::string err;  // the one line it ends with
+};
+
+// The line as a message quotes it: cut after 160 bytes, with its length.
+std::string QuotedLine(const std::string& line) {
+  return "\"" + line.substr(0, 160) + "…\" (" + std::to_string(line.size()) + " bytes)";
+}
+
+TEST_F(Automation, HostileLinesEndTheRunWithStatus2AndOneLineNamingThem) {
+  std::string dots = "get a", slashes = "position Shelf", list = "set Probe.Probe.crates [";
+  while (dots.size() < 160 * 1024) dots += ".a";
+  while (slashes.size() < 160 * 1024) slashes += "/Shelf";
+  while (list.size() < 160 * 1024) list += "a.b, ";
+  const HostileCase cases[] = {
+      {"a long dotted path that names nothing", dots + "\n",
+       "vork: script line 1: unknown object \"a\" in " + QuotedLine(dots)},
+      {"a long path of children that are not there", slashes + "\n",
+       "vork: script line 1: unknown object \"" + slashes.substr(9, 80) + "…\" (" +
+           std::to_string(slashes.size() - 9) + " bytes) in " + QuotedLine(slashes)},
+      {"a long list of unknown objects", list + "x]\n",
+       "vork: script line 1: unknown object \"a\" in " + QuotedLine(list + "x]")},
+      {"binary bytes", "scene\n" + std::string(1, '\0') + "\x01\xfe\xff\x1b[2J\n",
+       "vork: script line 2: unknown command \"\\x00\\x01\\xfe\\xff\\x1b[2J\" in "
+       "\"\\x00\\x01\\xfe\\xff\\x1b[2J\""},
+      {"control bytes in a quoted name",
+       "get \"Pro\x07"
+       "be\tx.Probe.count\"\n",
+       "vork: script line 1: unknown object \"Pro\\x07be\\tx\" in "
+       "\"get \"Pro\\x07be\\tx.Probe.count\"\""},
+      {"a byte-order mark, then a bad line",
+       "\xef\xbb\xbf"
+       "frames x\n",
+       "vork: script line 1: frames needs a count from 0 to 100000000 for N, not \"x\" in "
+       "\"frames x\""},
+      {"more frames in all than a run can do", "frames 60000000\nframes 60000000\n",
+       "vork: script line 2: the script runs past 100000000 frames, more than a run can do, in "
+       "\"frames 60000000\""},
+      {"an unclosed list", "call Probe.Probe.SpawnCrates [Crate, Lid\n",
+       "vork: script line 1: a list argument has no closing ] in \"[Crate, Lid\" in "
+       "\"call Probe.Probe.SpawnCrates [Crate, Lid\""},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    VorkRun run = TestScene(c.script);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err + "\n");
+  }
+}
+
+TEST_F(Automation, AFolderAsTheScriptIsAnError) {
+  VorkRun run = RunVork({"--headless", "--script", folder_.path(), "--scene", "TestScene",
+                         "--store", folder_.File("store.db")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "vork: cannot read script \"" + folder_.path() + "\": it is a folder\n");
+}
+
+TEST_F(Automation, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  VorkRun run = TestScene("\xef\xbb\xbfscene\nget Probe.Probe.text\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "scene => TestScene\nget Probe.Probe.text => ready\n");
+}
+
+TEST_F(Automation, ARunTimeErrorLeavesTheQueriesBeforeItPrinted) {
+  VorkRun run =
+      TestScene("scene\nframes 2\nget Probe.Probe.ticks\nget Probe.Probe.crates[5]\nscene\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "scene => TestScene\nget Probe.Probe.ticks => 2\n");
+  EXPECT_EQ(run.err,
+            "vork: script line 4: \"crates\" has no entry 5 (it has 0) in "
+            "\"get Probe.Probe.crates[5]\"\n");
 }
 
 TEST_F(Automation, AMalformedLineStopsTheScriptBeforeAnythingRuns) {
@@ -164,6 +297,70 @@ TEST_F(Automation, AScriptFileWorksLikeStandardInput) {
                          folder_.File("store.db")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "get Probe.Probe.text => ready\n");
+}
+
+// The start of a first-level run in the game scene, staff spawned.
+constexpr const char* kIntoARun =
+    "frames 2\nclick playButton\nframes 1\nclick normalButton\nframes 3\n";
+
+// "position X => (1, 2.5, -3)" read back as its three numbers.
+std::vector<float> PositionIn(const std::string& line) {
+  std::vector<float> xyz(3, NAN);
+  std::sscanf(line.c_str() + line.find("=> ("), "=> (%f, %f, %f)", &xyz[0], &xyz[1], &xyz[2]);
+  return xyz;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(Automation, PlaceTakesAStaffMembersAgentAndTheCreaturesMoverAlong) {
+  VorkRun run = Script(std::string(kIntoARun) +
+                           "place GameData.MainScript.npcs[0] 30 0 17.5\n"
+                           "position GameData.MainScript.npcs[0]\n"
+                           "place Vork 30 0.19 20\n"
+                           "position Vork\n"
+                           "frames 10\n"
+                           "position Vork\n"
+                           "place GameData.MainScript.npcs[0] 300 0 17.5\n",
+                       {"--scene", "GameScene"});
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  ASSERT_TRUE(lines[0].starts_with("position GameData.MainScript.npcs[0] => ")) << lines[0];
+  const std::vector<float> staff = PositionIn(lines[0]);
+  EXPECT_EQ(staff[0], 30);
+  EXPECT_NEAR(staff[1], 0, 0.3f);  // seated on the floor by its agent
+  EXPECT_EQ(staff[2], 17.5f);
+  EXPECT_EQ(lines[1], "position Vork => (30, 0.19, 20)");
+  // Ten frames later the creature still stands there: its mover went with it.
+  ASSERT_TRUE(lines[2].starts_with("position Vork => ")) << lines[2];
+  const std::vector<float> creature = PositionIn(lines[2]);
+  EXPECT_NEAR(creature[0], 30, 0.05f);
+  EXPECT_NEAR(creature[2], 20, 0.05f);
+  EXPECT_NE(run.err.find("vork: script line 12: no floor near (300, 0, 17.5) for the "
+                         "path-finding agent of \""),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(Automation, CallTakesAListOfObjects) {
+  VorkRun run =
+      Script(std::string(kIntoARun) +
+                 "call GameData.MainScript.GetKills [GameData.MainScript.npcs[0], "
+                 "GameData.MainScript.npcs[1]]\n"
+                 "call GameData.MainScript.GetKills \"[GameData.MainScript.npcs[2], Vork]\"\n"
+                 "call GameData.MainScript.GetKills []\n"
+                 "scene\n"
+                 "call GameData.MainScript.GetKills [GameData.MainScript.npcs[0], Nobody]\n",
+             {"--scene", "GameScene"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "scene => GameScene\n");
+  EXPECT_NE(run.err.find("vork: script line 10: unknown object \"Nobody\" in "), std::string::npos)
+      << run.err;
 }
 
 struct CommandLineCase {

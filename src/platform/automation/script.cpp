@@ -1,166 +1,171 @@
 #include "platform/automation/script.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
+
+#include "platform/automation/command_table.h"
+#include "platform/automation/shown_text.h"
 
 namespace vork {
 namespace {
 
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
+using Commands = Result<std::vector<ScriptCommand>>;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool Blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
 }
 
-bool IsInteger(const std::string& text) {
-  std::int64_t value;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
+std::string Trim(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && Blank(text[first])) ++first;
+  while (last > first && Blank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
 }
 
-bool IsNumber(const std::string& text) {
-  float value;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-std::string CheckForm(const std::vector<ScriptToken>& t) {
-  const std::string& verb = t[0].text;
-  const std::size_t n = t.size();
-  auto arity = [&](std::size_t words) -> std::string {
-    return n == words ? ""
-                      : "\"" + verb + "\" takes " + std::to_string(words - 1) + " argument" +
-                            (words == 2 ? "" : "s");
-  };
-  if (verb == "frames") {
-    if (n != 2 || !IsInteger(t[1].text) || t[1].text[0] == '-')
-      return "frames needs a count of 0 or more";
-    return "";
-  }
-  if (verb == "seconds") {
-    if (n != 2 || !IsNumber(t[1].text) || t[1].text[0] == '-')
-      return "seconds needs a number of 0 or more";
-    return "";
-  }
-  if (verb == "key") {
-    if (n != 3 || (t[1].text != "down" && t[1].text != "up"))
-      return "key needs down or up and a key name";
-    return "";
-  }
-  if (verb == "press" || verb == "click" || verb == "get" || verb == "text" || verb == "active" ||
-      verb == "position" || verb == "rotation" || verb == "count" || verb == "children" ||
-      verb == "screenshot") {
-    return arity(2);
-  }
-  if (verb == "axis" || verb == "slide") {
-    if (n != 3 || !IsNumber(t[2].text)) return verb + " needs a name and a number";
-    return "";
-  }
-  if (verb == "touch") {
-    if (n != 5 || (t[1].text != "down" && t[1].text != "move" && t[1].text != "up") ||
-        !IsInteger(t[2].text) || !IsNumber(t[3].text) || !IsNumber(t[4].text)) {
-      return "touch needs down, move or up, a finger id and x y in pixels";
+// The token in quotes that starts at line[i] (just past the opening quote); false when it is
+// never closed.
+bool ReadQuoted(const std::string& line, std::size_t& i, std::string& text) {
+  while (i < line.size()) {
+    const char c = line[i++];
+    if (c == '"') return true;
+    if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+      text += line[i++];
+      continue;
     }
-    return "";
+    text += c;
   }
-  if (verb == "call") return n >= 2 ? "" : "call needs Target.Operation";
-  if (verb == "set") return n >= 3 ? "" : "set needs Target.field and a value";
-  if (verb == "scene") return arity(1);
-  if (verb == "store") {
-    auto is_type = [&](std::size_t i) { return t[i].text == "int" || t[i].text == "float"; };
-    if (n == 3 && is_type(1)) return "";
-    if (n == 5 && t[1].text == "set" && is_type(2)) {
-      const bool good = t[2].text == "int" ? IsInteger(t[4].text) : IsNumber(t[4].text);
-      return good ? "" : "store set needs a " + t[2].text + " value";
-    }
-    return "store needs int|float KEY, or set int|float KEY VALUE";
+  return false;
+}
+
+enum class LineRead { kLine, kEnd, kTooLong, kBroken };
+
+// One line, read in pieces so that input without line ends cannot grow it past kMaxScriptLine.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  char piece[4096];
+  while (true) {
+    in.getline(piece, sizeof piece);
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (in.bad()) return LineRead::kBroken;
+    const bool filled = in.fail() && !in.eof() && got == sizeof piece - 1;
+    if (in.fail() && !filled) return line.empty() && got == 0 ? LineRead::kEnd : LineRead::kLine;
+    // getline counts the line end it took; a last line without one ends at the end of input.
+    const std::size_t kept = filled || in.eof() ? got : got - 1;
+    line.append(piece, kept);
+    if (line.size() > kMaxScriptLine) return LineRead::kTooLong;
+    if (!filled) return LineRead::kLine;
+    in.clear();
   }
-  return "unknown command \"" + verb + "\"";
+}
+
+std::string Where(std::int64_t number) {
+  return "script line " + std::to_string(number) + ": ";
+}
+
+// One line's command, or none for a line without one.
+Result<std::optional<ScriptCommand>> ParseLine(const std::string& line, std::int64_t number,
+                                               double frame_time) {
+  using Parsed = Result<std::optional<ScriptCommand>>;
+  auto tokens = TokenizeLine(line);
+  if (!tokens) {
+    return Parsed::Fail(Where(number) + tokens.error() + " in " + Quoted(Trim(line), kShownLine));
+  }
+  if (tokens.value().tokens.empty()) return Parsed::Ok(std::nullopt);
+  ScriptCommand command;
+  command.line = number;
+  command.written = Trim(std::string_view(line).substr(0, tokens.value().end));
+  command.tokens = std::move(tokens.value().tokens);
+  auto checked = CheckForm(std::move(command), frame_time);
+  if (!checked) {
+    return Parsed::Fail(Where(number) + checked.error() + " in " + Quoted(Trim(line), kShownLine));
+  }
+  return Parsed::Ok(std::move(checked.value()));
 }
 
 }  // namespace
 
-Result<std::vector<ScriptToken>> TokenizeLine(const std::string& line) {
-  std::vector<ScriptToken> tokens;
+Result<LineTokens> TokenizeLine(const std::string& line) {
+  LineTokens result;
   std::size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
+  while (i < line.size() && line[i] != '#') {
+    if (Blank(line[i])) {
       ++i;
       continue;
     }
-    if (c == '#') break;
     ScriptToken token;
-    if (c == '"') {
+    if (line[i] == '"') {
       token.quoted = true;
       ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        const char q = line[i++];
-        if (q == '"') {
-          closed = true;
-          break;
-        }
-        if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-          token.text += line[i++];
-          continue;
-        }
-        token.text += q;
-      }
-      if (!closed) return Result<std::vector<ScriptToken>>::Fail("unclosed quote");
+      if (!ReadQuoted(line, i, token.text)) return Result<LineTokens>::Fail("unclosed quote");
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-             line[i] != '#') {
-        token.text += line[i++];
-      }
+      const std::size_t start = i;
+      while (i < line.size() && !Blank(line[i]) && line[i] != '#') ++i;
+      token.text.assign(line, start, i - start);
     }
-    tokens.push_back(std::move(token));
+    result.tokens.push_back(std::move(token));
   }
-  return Result<std::vector<ScriptToken>>::Ok(std::move(tokens));
+  result.end = i;
+  return Result<LineTokens>::Ok(std::move(result));
 }
 
-Result<std::vector<ScriptCommand>> ParseScript(std::istream& in) {
+Result<std::vector<ScriptCommand>> ParseScript(std::istream& in, double frame_time) {
   std::vector<ScriptCommand> commands;
   std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
+  std::int64_t number = 0;
+  std::int64_t frames = 0;
+  while (true) {
+    const LineRead read = ReadLine(in, line);
+    if (read == LineRead::kEnd) break;
     ++number;
-    auto tokens = TokenizeLine(line);
-    const std::string where = "script line " + std::to_string(number) + ": ";
-    if (!tokens) {
-      return Result<std::vector<ScriptCommand>>::Fail(where + tokens.error() + " in \"" +
-                                                      Trim(line) + "\"");
+    if (read == LineRead::kBroken) {
+      return Commands::Fail("the input failed at line " + std::to_string(number));
     }
-    if (tokens.value().empty()) continue;
-    const std::string problem = CheckForm(tokens.value());
-    if (!problem.empty()) {
-      return Result<std::vector<ScriptCommand>>::Fail(where + problem + " in \"" + Trim(line) +
-                                                      "\"");
+    if (read == LineRead::kTooLong) {
+      return Commands::Fail(Where(number) + "the line is longer than " +
+                            std::to_string(kMaxScriptLine) + " bytes");
     }
-    // The line as written ends where its comment starts; find it through the tokenizer's
-    // own rule by cutting at the first '#' outside quotes.
-    std::string written;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
-      if (line[i] == '#' && !quoted) break;
-      written += line[i];
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    auto command = ParseLine(line, number, frame_time);
+    if (!command) return Commands::Fail(command.error());
+    if (!command.value()) continue;
+    frames += command.value()->frames;
+    if (frames > kMaxRunFrames) {
+      return Commands::Fail(Where(number) + "the script runs past " +
+                            std::to_string(kMaxRunFrames) + " frames, more than a run can do, in " +
+                            Quoted(command.value()->written, kShownLine));
     }
-    commands.push_back({number, Trim(written), std::move(tokens.value())});
+    commands.push_back(std::move(*command.value()));
   }
-  return Result<std::vector<ScriptCommand>>::Ok(std::move(commands));
+  return Commands::Ok(std::move(commands));
 }
 
-Result<std::vector<ScriptCommand>> ReadScriptFile(const std::string& path) {
-  if (path == "-") return ParseScript(std::cin);
-  std::ifstream file(path);
-  if (!file) return Result<std::vector<ScriptCommand>>::Fail("cannot read script " + path);
-  return ParseScript(file);
+Result<std::vector<ScriptCommand>> ReadScriptFile(const std::string& path, double frame_time) {
+  const bool standard_input = path == "-";
+  const std::string named =
+      "cannot read script " + (standard_input ? "from standard input" : Quoted(path, kShownLine));
+  std::error_code error;
+  if (!standard_input && std::filesystem::is_directory(path, error)) {
+    return Commands::Fail(named + ": it is a folder");
+  }
+  std::ifstream file;
+  if (!standard_input) {
+    file.open(path, std::ios::binary);
+    if (!file) return Commands::Fail(named + ": " + std::strerror(errno));
+  }
+  std::istream& in = standard_input ? std::cin : file;
+  auto commands = ParseScript(in, frame_time);
+  // Standard input goes through C's stdio, which keeps its read errors to itself.
+  const bool broken = in.bad() || (standard_input && std::ferror(stdin));
+  if (broken) {
+    return Commands::Fail(named + ": " + (commands ? "reading it failed" : commands.error()));
+  }
+  return commands;
 }
 
 }  // namespace vork

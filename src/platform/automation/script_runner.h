@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/automation/script.h"
-#include "platform/core/result.h"
-#include "platform/scene/value.h"
 
 namespace vork {
 
@@ -19,8 +17,6 @@ class SceneObject;
 struct ScriptHooks {
   /// Runs one frame of the game: the frame loop, then audio and rendering where there are any.
   std::function<void()> step_frame;
-  /// Real seconds that one step_frame stands for (the fixed frame time of a headless run).
-  double frame_time = 1.0 / 60;
   /// Presses a button or check box as a pointer on its centre would; an error text or empty.
   std::function<std::string(SceneObject&)> click;
   /// Moves a slider to a value through its control; an error text or empty.
@@ -29,9 +25,10 @@ struct ScriptHooks {
   std::function<std::string(const std::string& path)> screenshot;
 };
 
-/// Runs parsed script lines against a running engine. Queries print one line each on `out`:
-/// the query as written, " => ", the value. The first failing line prints an error naming it on
-/// `err`, applies nothing, and ends the run with status 2; the end of the script gives 0.
+/// Runs checked script lines (ParseScript) against a running engine, each through its row of
+/// the command table. Queries print one line each on `out`, flushed at once: the query as
+/// written, " => ", the value. The first failing line prints an error naming it on `err`,
+/// applies nothing, and ends the run with status 2; the end of the script gives 0.
 class ScriptRunner {
  public:
   ScriptRunner(Engine& engine, ScriptHooks hooks, std::ostream& out, std::ostream& err);
@@ -39,11 +36,6 @@ class ScriptRunner {
   int Run(const std::vector<ScriptCommand>& commands);
 
  private:
-  Result<std::string> Execute(const ScriptCommand& command);
-  Result<std::string> Query(const ScriptCommand& command);
-  Result<std::string> Act(const ScriptCommand& command);
-  void Frames(long long count);
-
   Engine& engine_;
   ScriptHooks hooks_;
   std::ostream& out_;

@@ -1,10 +1,12 @@
 #include "platform/automation/target_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/automation/shown_text.h"
 #include "platform/picture/picture.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene.h"
@@ -22,43 +24,27 @@ Result<T> Fail(std::string message) {
   return Result<T>::Fail(std::move(message));
 }
 
-std::string Quote(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 Result<Step> ParseStep(std::string_view text) {
   Step step;
   const std::size_t open = text.find('[');
   step.name = std::string(text.substr(0, open));
-  if (step.name.empty()) return Fail<Step>("empty name in " + Quote(text));
+  if (step.name.empty()) return Fail<Step>("empty name in " + Quoted(text));
   if (open == std::string_view::npos) return Result<Step>::Ok(step);
-  if (text.back() != ']') return Fail<Step>("malformed index in " + Quote(text));
+  if (text.back() != ']') return Fail<Step>("malformed index in " + Quoted(text));
   const std::string_view digits = text.substr(open + 1, text.size() - open - 2);
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), step.index);
   if (error != std::errc() || end != digits.data() + digits.size() || step.index < 0) {
-    return Fail<Step>("malformed index in " + Quote(text));
+    return Fail<Step>("malformed index in " + Quoted(text));
   }
   return Result<Step>::Ok(step);
-}
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return parts;
 }
 
 Result<Value> Index(const Value& value, const Step& step) {
   if (step.index < 0) return Result<Value>::Ok(value);
   const ValueList* list = value.as<ValueList>();
-  if (!list) return Fail<Value>(Quote(step.name) + " is not a list");
+  if (!list) return Fail<Value>(Quoted(step.name) + " is not a list");
   if (static_cast<std::size_t>(step.index) >= list->size()) {
-    return Fail<Value>(Quote(step.name) + " has no entry " + std::to_string(step.index) +
+    return Fail<Value>(Quoted(step.name) + " has no entry " + std::to_string(step.index) +
                        " (it has " + std::to_string(list->size()) + ")");
   }
   return Result<Value>::Ok((*list)[static_cast<std::size_t>(step.index)]);
@@ -69,50 +55,26 @@ Result<Value> Index(const Value& value, const Step& step) {
 Result<Value> Advance(const Value& current, const Step& step) {
   if (const ObjectRef* ref = current.as<ObjectRef>()) {
     SceneObject* object = ref->get();
-    if (!object) return Fail<Value>("object is gone before " + Quote(step.name));
-    if (step.index >= 0) return Fail<Value>("an object has no index: " + Quote(step.name));
+    if (!object) return Fail<Value>("object is gone before " + Quoted(step.name));
+    if (step.index >= 0) return Fail<Value>("an object has no index: " + Quoted(step.name));
     Component* component = object->FindComponent(step.name);
     if (!component) {
-      return Fail<Value>("unknown component " + Quote(step.name) + " on object " +
-                         Quote(object->name()));
+      return Fail<Value>("unknown component " + Quoted(step.name) + " on object " +
+                         Quoted(object->name()));
     }
     return Result<Value>::Ok(Value(ComponentRef<Component>(component)));
   }
   if (const ComponentRef<Component>* ref = current.as<ComponentRef<Component>>()) {
     Component* component = ref->get();
-    if (!component) return Fail<Value>("component is gone before " + Quote(step.name));
+    if (!component) return Fail<Value>("component is gone before " + Quoted(step.name));
     const FieldInfo* field = component->Type().FindField(step.name);
     if (!field) {
-      return Fail<Value>("unknown field " + Quote(step.name) + " of " + component->Type().name());
+      return Fail<Value>("unknown field " + Quoted(step.name) + " of " + component->Type().name());
     }
     return Index(field->get(*component), step);
   }
   return Fail<Value>("a " + std::string(ValueTypeName(current.type())) + " value has no member " +
-                     Quote(step.name));
-}
-
-struct Parsed {
-  ObjectRef root;
-  std::vector<Step> steps;
-};
-
-// The object name may itself hold dots, so try the shortest name that names an object first.
-Result<Parsed> ParseExpression(Scene& scene, std::string_view expression) {
-  const std::vector<std::string> parts = Split(expression, '.');
-  std::string name;
-  for (std::size_t taken = 1; taken <= parts.size(); ++taken) {
-    name += (taken > 1 ? "." : "") + parts[taken - 1];
-    auto object = ResolveObject(scene, name);
-    if (!object) continue;
-    Parsed parsed{object.value(), {}};
-    for (std::size_t i = taken; i < parts.size(); ++i) {
-      auto step = ParseStep(parts[i]);
-      if (!step) return Fail<Parsed>(step.error());
-      parsed.steps.push_back(step.value());
-    }
-    return Result<Parsed>::Ok(std::move(parsed));
-  }
-  return Fail<Parsed>("unknown object " + Quote(parts.front()));
+                     Quoted(step.name));
 }
 
 bool ParseFloat(std::string_view text, float& out) {
@@ -123,27 +85,25 @@ bool ParseFloat(std::string_view text, float& out) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-// "(1, 2, 3)" or "1 2 3" into `count` floats.
-bool ParseTuple(std::string text, std::size_t min_count, std::size_t max_count,
+// "(1, 2, 3)" or "1 2 3" into from `min_count` to `max_count` floats; commas and spaces part
+// them.
+bool ParseTuple(std::string_view text, std::size_t min_count, std::size_t max_count,
                 std::vector<float>& out) {
   if (!text.empty() && text.front() == '(' && text.back() == ')') {
     text = text.substr(1, text.size() - 2);
   }
-  for (char& c : text) {
-    if (c == ',') c = ' ';
-  }
-  std::vector<std::string> words;
-  for (const std::string& word : Split(text, ' ')) {
-    if (!word.empty()) words.push_back(word);
-  }
-  if (words.size() < min_count || words.size() > max_count) return false;
   out.clear();
-  for (const std::string& word : words) {
-    float value;
-    if (!ParseFloat(word, value)) return false;
-    out.push_back(value);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" ,", at), text.size());
+    if (end > at) {
+      float value;
+      if (out.size() == max_count || !ParseFloat(text.substr(at, end - at), value)) return false;
+      out.push_back(value);
+    }
+    at = end + 1;
   }
-  return true;
+  return out.size() >= min_count;
 }
 
 std::vector<std::string> SplitList(const std::string& text) {
@@ -155,8 +115,8 @@ std::vector<std::string> SplitList(const std::string& text) {
   int depth = 0;
   std::string current;
   for (char c : inner) {
-    if (c == '(') ++depth;
-    if (c == ')') --depth;
+    if (c == '(' || c == '[') ++depth;
+    if (c == ')' || c == ']') --depth;
     if (c == ',' && depth == 0) {
       entries.push_back(current);
       current.clear();
@@ -175,72 +135,123 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 Result<Value> Malformed(const ValueKind& kind, const std::string& text) {
   return Fail<Value>("malformed " + std::string(ValueTypeName(kind.type)) + " value " +
-                     Quote(text));
+                     Quoted(text));
 }
 
 }  // namespace
 
-Result<ObjectRef> ResolveObject(Scene& scene, std::string_view name) {
-  const std::vector<std::string> path = Split(name, '/');
-  if (path.size() == 1) {
-    SceneObject* object = scene.FindAny(name);
-    if (!object) return Fail<ObjectRef>("unknown object " + Quote(name));
-    return Result<ObjectRef>::Ok(ObjectRef(object));
-  }
-  const std::string rest(name.substr(path.front().size() + 1));
-  for (SceneObject* top : scene.Objects()) {
-    if (top->name() != path.front()) continue;
-    if (SceneObject* found = top->FindChild(rest)) return Result<ObjectRef>::Ok(ObjectRef(found));
-  }
-  return Fail<ObjectRef>("unknown object " + Quote(name));
+const std::vector<SceneObject*>& ScenePaths::Objects() {
+  if (!objects_) objects_ = scene_.Objects();
+  return *objects_;
 }
 
-Result<Value> Evaluate(Scene& scene, std::string_view expression) {
-  auto parsed = ParseExpression(scene, expression);
-  if (!parsed) return Fail<Value>(parsed.error());
-  Value current(parsed.value().root);
-  for (const Step& step : parsed.value().steps) {
-    auto next = Advance(current, step);
-    if (!next) return next;
-    current = std::move(next.value());
+const std::vector<SceneObject*>& ScenePaths::Named(std::string_view name) {
+  if (!by_name_) {
+    by_name_.emplace();
+    for (SceneObject* object : Objects()) (*by_name_)[object->name()].push_back(object);
+  }
+  static const std::vector<SceneObject*> kNone;
+  const auto found = by_name_->find(std::string(name));
+  return found == by_name_->end() ? kNone : found->second;
+}
+
+std::size_t ScenePaths::LongestPath() {
+  if (longest_path_) return *longest_path_;
+  std::size_t longest = 0;
+  for (const SceneObject* object : Objects()) {
+    std::size_t length = object->name().size();
+    for (const SceneObject* up = object->parent(); up; up = up->parent()) {
+      length += 1 + up->name().size();
+    }
+    longest = std::max(longest, length);
+  }
+  longest_path_ = longest;
+  return longest;
+}
+
+Result<ObjectRef> ScenePaths::ResolveObject(std::string_view name) {
+  const std::size_t slash = name.find('/');
+  if (slash == std::string_view::npos) {
+    SceneObject* object = scene_.FindAny(name);
+    if (!object) return Fail<ObjectRef>("unknown object " + Quoted(name));
+    return Result<ObjectRef>::Ok(ObjectRef(object));
+  }
+  const std::string_view top = name.substr(0, slash);
+  const std::string_view rest = name.substr(slash + 1);
+  if (!scene_.FindAny(top)) return Fail<ObjectRef>("unknown object " + Quoted(name));
+  for (SceneObject* object : Named(top)) {
+    if (SceneObject* found = object->FindChild(rest))
+      return Result<ObjectRef>::Ok(ObjectRef(found));
+  }
+  return Fail<ObjectRef>("unknown object " + Quoted(name));
+}
+
+// The shortest dotted prefix that names an object is the object; the steps follow it. Past the
+// first try, a prefix longer than any path in the scene ends the search.
+Result<ScenePaths::Root> ScenePaths::FindRoot(std::string_view expression) {
+  std::size_t end = 0;
+  for (bool first = true;; first = false) {
+    end = expression.find('.', first ? 0 : end + 1);
+    const std::string_view name = expression.substr(0, end);
+    if (!first && name.size() > LongestPath()) break;
+    if (auto object = ResolveObject(name)) return Result<Root>::Ok({object.value(), end});
+    if (end == std::string_view::npos) break;
+  }
+  return Fail<Root>("unknown object " + Quoted(expression.substr(0, expression.find('.'))));
+}
+
+// Step by step from the root, each read as it is taken, so a bad one ends the work there.
+Result<Value> ScenePaths::Evaluate(std::string_view expression) {
+  auto root = FindRoot(expression);
+  if (!root) return Fail<Value>(root.error());
+  Value current(root.value().object);
+  for (std::size_t dot = root.value().end; dot != std::string_view::npos;) {
+    const std::size_t next = expression.find('.', dot + 1);
+    auto step = ParseStep(expression.substr(dot + 1, next - (dot + 1)));
+    if (!step) return Fail<Value>(step.error());
+    auto advanced = Advance(current, step.value());
+    if (!advanced) return advanced;
+    current = std::move(advanced.value());
+    dot = next;
   }
   return Result<Value>::Ok(std::move(current));
 }
 
-Result<ObjectRef> EvaluateObject(Scene& scene, std::string_view expression) {
-  auto value = Evaluate(scene, expression);
+Result<ObjectRef> ScenePaths::EvaluateObject(std::string_view expression) {
+  auto value = Evaluate(expression);
   if (!value) return Fail<ObjectRef>(value.error());
   if (const ObjectRef* object = value.value().as<ObjectRef>()) {
-    if (!object->get()) return Fail<ObjectRef>(Quote(expression) + " holds no object");
+    if (!object->get()) return Fail<ObjectRef>(Quoted(expression) + " holds no object");
     return Result<ObjectRef>::Ok(*object);
   }
   if (const ComponentRef<Component>* component = value.value().as<ComponentRef<Component>>()) {
-    if (!component->get()) return Fail<ObjectRef>(Quote(expression) + " holds no component");
+    if (!component->get()) return Fail<ObjectRef>(Quoted(expression) + " holds no component");
     return Result<ObjectRef>::Ok(ObjectRef(&component->get()->object()));
   }
   if (value.value().type() == ValueType::kNone) {
-    return Fail<ObjectRef>(Quote(expression) + " holds no object");
+    return Fail<ObjectRef>(Quoted(expression) + " holds no object");
   }
-  return Fail<ObjectRef>(Quote(expression) + " is not an object");
+  return Fail<ObjectRef>(Quoted(expression) + " is not an object");
 }
 
-Result<MemberPath> ResolveMember(Scene& scene, std::string_view expression) {
+Result<MemberPath> ScenePaths::ResolveMember(std::string_view expression) {
   const std::size_t dot = expression.rfind('.');
   if (dot == std::string_view::npos) {
-    return Fail<MemberPath>(Quote(expression) + " names no member (write Object.Component.member)");
+    return Fail<MemberPath>(Quoted(expression) +
+                            " names no member (write Object.Component.member)");
   }
-  auto owner = Evaluate(scene, expression.substr(0, dot));
+  auto owner = Evaluate(expression.substr(0, dot));
   if (!owner) return Fail<MemberPath>(owner.error());
   const ComponentRef<Component>* component = owner.value().as<ComponentRef<Component>>();
   if (!component || !component->get()) {
-    return Fail<MemberPath>(Quote(expression.substr(0, dot)) + " is not a component");
+    return Fail<MemberPath>(Quoted(expression.substr(0, dot)) + " is not a component");
   }
   auto step = ParseStep(expression.substr(dot + 1));
   if (!step) return Fail<MemberPath>(step.error());
   return Result<MemberPath>::Ok({*component, step.value().name, step.value().index});
 }
 
-Result<Value> ParseValue(Scene& scene, const ValueKind& kind, const std::string& text) {
+Result<Value> ScenePaths::ParseValue(const ValueKind& kind, const std::string& text) {
   switch (kind.type) {
     case ValueType::kBool:
       if (text == "true") return Result<Value>::Ok(Value(true));
@@ -271,15 +282,13 @@ Result<Value> ParseValue(Scene& scene, const ValueKind& kind, const std::string&
     }
     case ValueType::kObject: {
       if (text == "null") return Result<Value>::Ok(Value(ObjectRef()));
-      auto object = EvaluateObject(scene, text);
+      auto object = EvaluateObject(text);
       if (!object) return Fail<Value>(object.error());
       return Result<Value>::Ok(Value(object.value()));
     }
     case ValueType::kComponent: {
       if (text == "null") return Result<Value>::Ok(Value());
-      auto value = Evaluate(scene, text);
-      if (!value) return value;
-      return Result<Value>::Ok(std::move(value.value()));
+      return Evaluate(text);
     }
     case ValueType::kPicture: {
       if (text == "null") return Result<Value>::Ok(Value(PictureRef()));
@@ -287,22 +296,25 @@ Result<Value> ParseValue(Scene& scene, const ValueKind& kind, const std::string&
       if (!picture) return Fail<Value>(picture.error());
       return Result<Value>::Ok(Value(PictureRef(picture.value())));
     }
-    case ValueType::kList: {
-      ValueList list;
-      const ValueKind element{kind.element};
-      for (const std::string& entry : SplitList(text)) {
-        auto value = ParseValue(scene, element, entry);
-        if (!value) return value;
-        list.push_back(std::move(value.value()));
-      }
-      return Result<Value>::Ok(Value(std::move(list)));
-    }
+    case ValueType::kList:
+      return ParseList(kind, text);
     case ValueType::kTemplate:
     case ValueType::kNone:
       break;
   }
   return Fail<Value>("a " + std::string(ValueTypeName(kind.type)) +
                      " cannot be written from a script");
+}
+
+Result<Value> ScenePaths::ParseList(const ValueKind& kind, const std::string& text) {
+  ValueList list;
+  const ValueKind element{kind.element};
+  for (const std::string& entry : SplitList(text)) {
+    auto value = ParseValue(element, entry);
+    if (!value) return value;
+    list.push_back(std::move(value.value()));
+  }
+  return Result<Value>::Ok(Value(std::move(list)));
 }
 
 }  // namespace vork

@@ -30,6 +30,11 @@ class CharacterMover : public Collider {
   /// Moves by `displacement` (world units) with collide-and-slide; returns CollisionFlags.
   /// Non-finite displacements are refused with an error line.
   int Move(Vector3 displacement);
+  /// Puts the object at `position` (world units) at once, as a jump rather than a walk: the
+  /// capsule, and the static colliders its object carries, touch nothing on the way, and the
+  /// next Move starts there, neither grounded nor moved. False, and nothing moves, for a
+  /// non-finite position (with an error line).
+  bool Warp(Vector3 position);
   /// Touched walkable ground during the last Move.
   bool isGrounded() const { return grounded_; }
   /// Actual displacement of the last Move (world units).

@@ -53,6 +53,9 @@ class Collider : public Component {
   SceneObject& bodyObject() const;
   /// Colliders are numbered as they are made; queries list them in this order.
   std::uint64_t creationOrder() const { return creation_order_; }
+  /// Reads the fields, the switch and the transform into the physics at once instead of at the
+  /// next step or query.
+  void Resync();
 
  protected:
   Collider();
@@ -60,8 +63,6 @@ class Collider : public Component {
   void OnDestroy() override;
   /// The physics this collider is registered with, or null.
   physics_detail::WorldState* world_state() const { return world_; }
-  /// Reads the fields into the physics at once instead of at the next step or query.
-  void Resync();
 
  private:
   friend struct physics_detail::WorldState;

@@ -1,6 +1,6 @@
 // The automation's click and slide, through the event system as a player's pointer.
 
-#include "platform/ui/ui_script_hooks.h"
+#include "app/ui_script_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class UiScriptHooksTest : public UiTest {
   /// Runs script lines with the user interface's hooks; the exit status.
   int Run(const std::string& script) {
     std::istringstream in(script);
-    auto commands = ParseScript(in);
+    auto commands = ParseScript(in, 1.0 / 60);
     EXPECT_TRUE(commands) << commands.error();
     if (!commands) return -1;
     ScriptHooks hooks;

@@ -1,4 +1,4 @@
-#include "platform/ui/ui_script_hooks.h"
+#include "app/ui_script_hooks.h"
 
 #include <cmath>
 
