@@ -122,7 +122,10 @@ class AttackTest : public ::testing::Test {
     BoxCollider& box = hit_box.AddComponent<BoxCollider>();
     box.center = {0, kStaffHitBox.y / 2, 0};
     box.size = kStaffHitBox;
-    root.AddComponent<VorkScript>().iiw = &hit_box;
+    root.AddComponent<AudioSource>();
+    VorkScript& staff = root.AddComponent<VorkScript>();
+    staff.iiw = &hit_box;
+    staff.deathGrunts = {"grunt_1"};
     return root;
   }
   /// A breakable wall or door: a box drawn, colliding and standing in the staff's way.
@@ -164,7 +167,9 @@ class AttackTest : public ::testing::Test {
     floor.SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().size = {40, 1, 40};
     floor.AddComponent<NavFloor>(Vector3(40, 1, 40));
-    scene.CreateObject("GameData").AddComponent<MainScript>().SetEnabled(false);
+    MainScript& flow = scene.CreateObject("GameData").AddComponent<MainScript>();
+    flow.SetEnabled(false);
+    flow.spatter = Template::Make("spatter", [](SceneObject&) {});
 
     SceneObject& root = scene.CreateObject("Vork");
     root.SetPosition({0, kRestHeight, 0});

@@ -155,6 +155,9 @@ TEST_F(BiteTest, RequestsDuringTheCooldownOrWhileDeadAreDropped) {
   Step(2);
   EXPECT_EQ(Animation(), "Idle") << "the request made while dead is not kept";
 
+  // The first bite killed the one standing there; a newcomer on the left is bitten as usual.
+  Staff(scene(), "newcomer", kBiteCentre + Vector3(-1, -0.3f, 0));
+  Step();  // its first step switches its hit box on
   creature().Attack();
   Step(2);
   EXPECT_EQ(Animation(), "AttackLeft");

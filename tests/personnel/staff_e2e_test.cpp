@@ -139,7 +139,10 @@ TEST_F(StaffInTheGame, ADespawnTimeOfZeroRemovesTheBodyAtTheEndOfTheFrameOfDeath
 // arm's length, whatever its kind.)
 TEST_F(StaffInTheGame, StaffChaseTheCreatureOnceItHasEscaped) {
   const std::string member = "GameData.MainScript.npcs[0]";
-  VorkRun run = Script(Warp(0, "(34, 0, 17.5)") + "set " + member +
+  // The facility's doors tell of the escape in the first frame; hold it back to see the wait.
+  const std::string held_in = "frames 1\nset Vork.ThirdPersonMovement.hasEscaped false\nset " +
+                              member + ".VorkScript.hasExited false\n";
+  VorkRun run = Script(held_in + Warp(0, "(34, 0, 17.5)") + "set " + member +
                        ".VorkScript.dontFollowIfCantSee false\nset " + member +
                        ".VorkScript.attackRange 1\nframes 60\nget " + member +
                        ".VorkScript.playerInSightRange\nposition " + member +

@@ -61,6 +61,8 @@ class Collider : public Component {
   Collider();
   void Created() override;
   void OnDestroy() override;
+  /// Queries see a collider switched on or off at once, not only from the next physics step.
+  void ActiveChanged() override { Resync(); }
   /// The physics this collider is registered with, or null.
   physics_detail::WorldState* world_state() const { return world_; }
 

@@ -12,6 +12,12 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
 }
 
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (created_ && !destroyed_) ActiveChanged();
+}
+
 void Component::Invoke(std::string_view operation, float seconds) {
   if (destroyed_) return;
   const OperationInfo* info = Type().FindOperation(operation);

@@ -32,7 +32,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled() const { return enabled_; }
   /// A disabled component gets no per-frame step; its operations can still be called, and one
   /// that never started starts once it is enabled.
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled);
   bool IsDestroyed() const { return destroyed_; }
   /// Enabled, on an object active in the hierarchy, and not destroyed.
   bool IsActiveAndEnabled() const;
@@ -51,6 +51,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void Start() {}
   virtual void Update() {}
   virtual void OnDestroy() {}
+  /// The component was switched on or off, or its object became active or inactive in the
+  /// hierarchy; facilities that mirror the scene (the physics) take the change at once.
+  virtual void ActiveChanged() {}
 
  private:
   friend class Scene;

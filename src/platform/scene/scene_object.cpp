@@ -55,6 +55,7 @@ void SceneObject::RefreshActiveInHierarchy() {
     } else if (scene_->built_ && scene_->spawning_ == 0) {
       scene_->RunCreated(component);
     }
+    if (component.created_ && !component.destroyed_) component.ActiveChanged();
   }
   // A creation step may re-parent or destroy children, so walk a copy.
   std::vector<SceneObject*> children = children_;

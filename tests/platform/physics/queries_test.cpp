@@ -231,3 +231,28 @@ TEST_F(PhysicsQueryTest, NonFiniteQueriesAreRefusedWithOneLine) {
 
 }  // namespace
 }  // namespace vork::physics_test
+
+namespace vork::physics_test {
+
+// A staff member's hit box is switched back on in the frame of a bite: queries see a collider
+// switched on or off at once, whether it sat alone or beside others on one object tree.
+TEST_F(PhysicsQueryTest, CollidersSwitchedOnOrOffAreSeenByTheNextQuery) {
+  SceneObject& lone = Box("Lone", {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+  SceneObject& parent = Box("Parent", {5, 0, 0}, {1, 1, 1});
+  SceneObject& child = scene().CreateObject("Child", &parent);
+  child.AddComponent<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
+  for (SceneObject* object : {&lone, &child})
+    object->GetComponent<BoxCollider>()->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 1).size(), 0u);
+  EXPECT_EQ(physics().OverlapSphere({5, 0, 0}, 1).size(), 1u);
+
+  for (SceneObject* object : {&lone, &child}) object->GetComponent<BoxCollider>()->SetEnabled(true);
+  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 1).size(), 1u);
+  EXPECT_EQ(physics().SphereCastAll({5, 0, 0}, 1, {0, 1, 0}, 0.01f).size(), 2u);
+
+  parent.SetActive(false);
+  EXPECT_EQ(physics().OverlapSphere({5, 0, 0}, 1).size(), 0u);
+}
+
+}  // namespace vork::physics_test
