@@ -25,7 +25,9 @@ void OrbitRig::Describe(TypeBuilder<OrbitRig>& type) {
       .Operation("Place", &OrbitRig::Place);
 }
 
-void OrbitRig::Start() { Place(); }
+void OrbitRig::Start() {
+  Place();
+}
 
 void OrbitRig::Update() {
   const float dt = engine().time().deltaTime();
@@ -36,21 +38,14 @@ void OrbitRig::Update() {
   Place();
 }
 
-// With the pointer hidden the mouse looks around; a visible pointer belongs to the menus.
+// While the pointer is captured the mouse's motion looks around, as far as it goes; a free
+// pointer belongs to the menus and leaves the camera alone.
 void OrbitRig::ApplyMouse() {
   const Input& input = engine().input();
-  if (!input.mousePresent() || input.mousePointerVisible()) {
-    had_mouse_ = false;
-    return;
-  }
-  if (had_mouse_) {
-    xAxisValue = WrapDegrees(xAxisValue + (input.mouseX() - last_mouse_x_) * mouseSensitivity);
-    const float height = static_cast<float>(std::max(1, input.screenHeight()));
-    yAxisValue = std::clamp(yAxisValue - (input.mouseY() - last_mouse_y_) / height, 0.0f, 1.0f);
-  }
-  had_mouse_ = true;
-  last_mouse_x_ = input.mouseX();
-  last_mouse_y_ = input.mouseY();
+  if (!input.mouseCaptured()) return;
+  xAxisValue = WrapDegrees(xAxisValue + input.mouseDeltaX() * mouseSensitivity);
+  const float height = static_cast<float>(std::max(1, input.screenHeight()));
+  yAxisValue = std::clamp(yAxisValue - input.mouseDeltaY() / height, 0.0f, 1.0f);
 }
 
 Orbit OrbitRig::OrbitAt(float y) const {
