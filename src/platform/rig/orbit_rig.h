@@ -18,8 +18,12 @@ struct Orbit {
 /// look-at target. The horizontal axis is the yaw around the target (degrees); the vertical
 /// axis runs from the low orbit (0) through the middle one (0.5) to the high one (1). Each frame
 /// the axis inputs (set by the touch joystick) move the axes at the rig's own speeds, and while
-/// the mouse pointer is captured (PointerCapture) so does the mouse's motion. A ray cast from
-/// the look-at point keeps the camera out of walls.
+/// the mouse pointer is captured (PointerCapture) so does the mouse's motion.
+///
+/// The camera never stands in or behind a wall: a sphere of wallMargin swept from the look-at
+/// point (which lies inside the target) out to the orbit stops in front of whatever is in the
+/// way, so the camera always sees the look-at point. Nor does it stand inside the follow target:
+/// where a wall would push it into the target's character mover, it rises over the target.
 class OrbitRig : public Component {
   VORK_COMPONENT(OrbitRig)
 
@@ -35,7 +39,7 @@ class OrbitRig : public Component {
   float xInput = 0;                // per-frame horizontal input, −1..1
   float yInput = 0;                // per-frame vertical input, −1..1
   float mouseSensitivity = 0.15f;  // (degrees / pixel) of motion while the pointer is captured
-  float wallMargin = 0.3f;         // (units) kept between the camera and a wall it would be inside
+  float wallMargin = 0.3f;         // (units) kept between the camera and walls [Limit: > 0]
   std::uint32_t wallMask = kDefaultRaycastLayers;
 
   static void Describe(TypeBuilder<OrbitRig>& type);
@@ -52,6 +56,9 @@ class OrbitRig : public Component {
  private:
   Orbit OrbitAt(float y) const;
   void ApplyMouse();
+  Vector3 ClearPosition(Vector3 focus, Vector3 wanted) const;
+  Vector3 Sweep(Vector3 from, Vector3 direction, float distance) const;
+  bool InsideFollowed(Vector3 point) const;
 };
 
 }  // namespace vork
