@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,36 @@ TEST_F(CreatureWallsTest, NoPartOfTheCreatureNorTheCameraEndsInAWall) {
     input.SetAxis("Horizontal", 0);
     input.SetAxis("Vertical", 0);
     Step();
+  }
+}
+
+// The staff's line of sight in the facility, as they cast it: from the feet raised by one unit,
+// parallel to the line from the feet to the parent of "vorkshootpos". Across the open chamber
+// every line meets the creature; from the rooms beyond its walls none does.
+TEST_F(CreatureWallsTest, RaisedSightLinesAcrossTheChamberMeetTheCreature) {
+  const Vector3 centre = scene().Find("vorkshootpos")->parent()->position();
+  const Vector3 at = creature().position();
+  const std::uint32_t sight =
+      kCreatureLayerMask | (std::uint32_t{1} << kDefaultLayer) | (std::uint32_t{1} << kDoorLayer) |
+      (std::uint32_t{1} << kBreakableWallLayer) | (std::uint32_t{1} << kBreakableDoorLayer);
+  auto looks_at = [&](float x, float z) {
+    const Vector3 feet(x, 0, z);
+    const auto hit =
+        Raycast(scene(), feet + Vector3(0, 1, 0), (centre - feet).Normalized(), 999, sight);
+    return hit ? hit->object().tag() : std::string("nothing");
+  };
+  int lines = 0;
+  for (float x = 9; x <= 39; x += 3) {
+    for (float z = 9; z <= 30; z += 3) {
+      if (std::hypot(x - at.x, z - at.z) < 2.5f) continue;  // where the creature stands
+      SCOPED_TRACE("from (" + std::to_string(x) + ", " + std::to_string(z) + ")");
+      EXPECT_EQ(looks_at(x, z), "VorkTesk");
+      ++lines;
+    }
+  }
+  EXPECT_GT(lines, 70);
+  for (float z = 9; z <= 30; z += 7) {
+    EXPECT_EQ(looks_at(50, z), "iswall") << "from the room east of the chamber, " << z;
   }
 }
 
