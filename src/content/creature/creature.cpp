@@ -107,6 +107,7 @@ SceneObject& BuildCreatureCamera(Scene& scene, SceneObject& creature) {
   // Low enough to stay under the 5-unit ceiling in the corridors; high looks down from above.
   rig.orbits = {Orbit{1.0f, 4.5f}, Orbit{2.6f, 6}, Orbit{4.0f, 4.5f}};
   rig.wallMargin = 0.3f;
+  rig.closest = 2.2f;  // pinned against a wall, it looks down on the creature from above
   // The facility's walls, doors, floor and ceiling (and whatever else is solid there), but not
   // the creature itself nor the flying triangles of a shattered wall.
   rig.wallMask =

@@ -11,7 +11,7 @@ namespace vork {
 namespace {
 
 struct Looks {
-  MaterialRef scales = MakeMaterial({0.22f, 0.3f, 0.2f});
+  MaterialRef scales = MakeMaterial({0.3f, 0.42f, 0.26f});
   MaterialRef belly = MakeMaterial({0.55f, 0.52f, 0.38f});
   MaterialRef bone = MakeMaterial({0.88f, 0.86f, 0.78f});
   MaterialRef mouth = MakeMaterial({0.45f, 0.08f, 0.08f});

@@ -30,6 +30,7 @@ void OrbitRig::Describe(TypeBuilder<OrbitRig>& type) {
       .Field("yInput", &OrbitRig::yInput)
       .Field("mouseSensitivity", &OrbitRig::mouseSensitivity)
       .Field("wallMargin", &OrbitRig::wallMargin)
+      .Field("closest", &OrbitRig::closest)
       .Operation("Place", &OrbitRig::Place);
 }
 
@@ -89,7 +90,8 @@ void OrbitRig::Place() {
 
 // Out along the line from the focus, the camera stops in front of the first thing in the way,
 // its sphere of wallMargin clear of it. Where that leaves it in the follow target's own body,
-// it rises over the target on the same heading, as steeply as it must.
+// or nearer the focus than `closest`, it rises over the target on the same heading, as steeply
+// as it must.
 Vector3 OrbitRig::ClearPosition(Vector3 focus, Vector3 wanted) const {
   const Vector3 out = wanted - focus;
   const float distance = out.Length();
@@ -102,7 +104,8 @@ Vector3 OrbitRig::ClearPosition(Vector3 focus, Vector3 wanted) const {
     const float radians = rise / kDegrees;
     const Vector3 direction = heading * std::cos(radians) + Vector3::Up() * std::sin(radians);
     const Vector3 reached = Sweep(focus, rise == pitch ? out / distance : direction, distance);
-    if (!InsideFollowed(reached) || rise >= kSteepest) return reached;
+    const bool too_close = Vector3::Distance(reached, focus) < std::min(closest, distance);
+    if ((!too_close && !InsideFollowed(reached)) || rise >= kSteepest) return reached;
   }
 }
 

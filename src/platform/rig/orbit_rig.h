@@ -23,7 +23,8 @@ struct Orbit {
 /// The camera never stands in or behind a wall: a sphere of wallMargin swept from the look-at
 /// point (which lies inside the target) out to the orbit stops in front of whatever is in the
 /// way, so the camera always sees the look-at point. Nor does it stand inside the follow target:
-/// where a wall would push it into the target's character mover, it rises over the target.
+/// where a wall would push it into the target's character mover, or nearer the look-at point
+/// than `closest`, it rises over the target.
 class OrbitRig : public Component {
   VORK_COMPONENT(OrbitRig)
 
@@ -40,6 +41,8 @@ class OrbitRig : public Component {
   float yInput = 0;                // per-frame vertical input, −1..1
   float mouseSensitivity = 0.15f;  // (degrees / pixel) of motion while the pointer is captured
   float wallMargin = 0.3f;         // (units) kept between the camera and walls [Limit: > 0]
+  float closest = 0;  // (units) nearest the camera comes to the look-at point before it rises
+
   std::uint32_t wallMask = kDefaultRaycastLayers;
 
   static void Describe(TypeBuilder<OrbitRig>& type);
