@@ -31,9 +31,9 @@ SceneObject& Point(SceneObject& root, const char* name, Vector3 local_position) 
   return point;
 }
 
-// Solid boxes over what the capsule's rounded ends leave uncovered (the legs and feet, the
-// hindquarters), so that bullets and sight lines meet the creature wherever they strike it.
-// They keep within the creature's reach, so they never stand in a wall either.
+// Solid boxes over the body and over the legs, feet and tail, which the capsule's rounded ends
+// leave partly uncovered, so that bullets and sight lines meet the creature wherever they
+// strike it. They keep within the creature's reach, so they never stand in a wall either.
 void AddHitBox(SceneObject& root, const char* name, Vector3 centre, Vector3 size) {
   SceneObject& box = root.scene().CreateObject(name, &root);
   BoxCollider& collider = box.AddComponent<BoxCollider>();
