@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
+#include "platform/rig/pointer_capture.h"
 #include "platform/scene/scene.h"
 #include "platform/window/window.h"
 
@@ -43,16 +44,18 @@ void ShowSceneName(Window& window, Engine& engine, std::string& shown) {
 
 // The script's lines run inside the window: each frame it asks for is drawn and shown.
 int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine& engine,
-              Audio& audio, double dt) {
+              Audio& audio, double dt, bool touch) {
   engine.scenes().SetWaitForBackgroundLoads(true);
   bool open = true;
   std::string title;
   ScriptHooks hooks;
   AddUiScriptHooks(hooks);
+  PointerCapture pointer;
   hooks.step_frame = [&] {
     // A closed window ends nothing: the script still decides when the run is over.
     if (open) open = window.PumpEvents(engine.input());
     engine.Frame(dt);
+    pointer.Update(engine, !touch);
     audio.Update();
     ShowSceneName(window, engine, title);
     Draw(window, engine);
@@ -70,10 +73,12 @@ int RunLoop(const Options& options, Window& window, Engine& engine, Audio& audio
   const int last_frame = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
   int frame = 0;
   std::string title;
+  PointerCapture pointer;
   Clock::time_point last = Clock::now();
   while (window.PumpEvents(engine.input())) {
     const Clock::time_point now = Clock::now();
     engine.Frame(std::chrono::duration<double>(now - last).count());
+    pointer.Update(engine, !options.touch);
     audio.Update();
     last = now;
     ShowSceneName(window, engine, title);
@@ -124,7 +129,7 @@ int RunDesktop(const Options& options) {
   window.value()->renderer().SetOverlayPainter(
       [&ui](Overlay2D& overlay, int width, int height) { ui.Paint(overlay, width, height); });
   if (!options.script.empty())
-    return RunScript(commands, *window.value(), *engine, audio, options.dt);
+    return RunScript(commands, *window.value(), *engine, audio, options.dt, options.touch);
   return RunLoop(options, *window.value(), *engine, audio);
 }
 

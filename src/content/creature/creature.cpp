@@ -19,9 +19,6 @@
 namespace vork {
 namespace {
 
-constexpr float kCreatureHeight = 2.5f;  // (world units) feet to the top of the head
-constexpr float kCapsuleRadius = 1.0f;   // (world units) fits the 3-unit corridors
-
 // The staff tell the creature by its colliders' tag; the camera leaves out its whole layer.
 void TagAsCreature(SceneObject& object) {
   object.SetLayer(kCreatureLayer);
@@ -35,8 +32,9 @@ SceneObject& Point(SceneObject& root, const char* name, Vector3 local_position) 
   return point;
 }
 
-// Solid boxes over the long body and the tail, which the upright capsule leaves uncovered, so
-// that bullets and sight lines meet the creature wherever they strike it.
+// Solid boxes over the body and over the legs, feet and tail, which the capsule's rounded ends
+// leave partly uncovered, so that bullets and sight lines meet the creature wherever they
+// strike it. They keep within the creature's reach, so they never stand in a wall either.
 void AddHitBox(SceneObject& root, const char* name, Vector3 centre, Vector3 size) {
   SceneObject& box = root.scene().CreateObject(name, &root);
   BoxCollider& collider = box.AddComponent<BoxCollider>();
@@ -47,7 +45,7 @@ void AddHitBox(SceneObject& root, const char* name, Vector3 centre, Vector3 size
 CharacterMover& AddMover(SceneObject& root) {
   CharacterMover& mover = root.AddComponent<CharacterMover>();
   mover.height = kCreatureHeight;
-  mover.radius = kCapsuleRadius;
+  mover.radius = kCreatureRadius;
   mover.center = {0, kCreatureHeight / 2, 0};
   mover.stepOffset = 0.3f;
   return mover;
@@ -60,8 +58,8 @@ void BuildChildren(SceneObject& root, const CreaturePoints& points) {
   Point(root, "LAttackPos", points.leftAttack);
   Point(root, "RAttackPos", points.rightAttack);
   Point(root, "MAttackPos", points.middleAttack);
-  AddHitBox(root, "BodyHitBox", {0, 1.4f, 0.7f}, {1.6f, 1.4f, 4.6f});
-  AddHitBox(root, "TailHitBox", {0, 1.15f, -2.9f}, {0.8f, 0.7f, 3.0f});
+  AddHitBox(root, "BodyHitBox", {0, 1.65f, 0.15f}, {1.3f, 1.5f, 1.5f});
+  AddHitBox(root, "TailHitBox", {0, 0.45f, -0.05f}, {1.2f, 0.9f, 1.8f});
   Point(root, "BreakPoint", points.breakPoint);
   assert(root.child(kBreakPointChild)->name() == "BreakPoint");
 }
@@ -99,15 +97,21 @@ SceneObject& BuildCreatureCamera(Scene& scene, SceneObject& creature) {
   SceneObject& camera = scene.CreateObject("Main Camera");
   camera.SetPosition(creature.position() + Vector3(0, 4, -9));
   Camera& view = camera.AddComponent<Camera>();
-  view.nearClipPlane = 0.2f;
+  // Near enough that the picture's corners stay inside the rig's margin from the walls.
+  view.nearClipPlane = 0.15f;
   view.farClipPlane = 250;
   camera.AddComponent<AudioListener>();
   OrbitRig& rig = camera.AddComponent<OrbitRig>();
   rig.follow = creature;
   rig.lookAt = creature.FindChild(creature_bones::kHead);
   // Low enough to stay under the 5-unit ceiling in the corridors; high looks down from above.
-  rig.orbits = {Orbit{1.2f, 6}, Orbit{3.2f, 8}, Orbit{4.5f, 5}};
-  rig.wallMask = kDefaultRaycastLayers & ~kCreatureLayerMask;
+  rig.orbits = {Orbit{1.0f, 4.5f}, Orbit{2.6f, 6}, Orbit{4.0f, 4.5f}};
+  rig.wallMargin = 0.3f;
+  rig.closest = 2.2f;  // pinned against a wall, it looks down on the creature from above
+  // The facility's walls, doors, floor and ceiling (and whatever else is solid there), but not
+  // the creature itself nor the flying triangles of a shattered wall.
+  rig.wallMask =
+      kDefaultRaycastLayers & ~kCreatureLayerMask & ~(std::uint32_t{1} << kParticleLayer);
   if (auto* movement = creature.GetComponent<ThirdPersonMovement>()) movement->cam = &camera;
   return camera;
 }

@@ -35,10 +35,10 @@ AnimationClipRef Idle() {
 AnimationClipRef Walk() {
   AnimationClip clip{"Walk", 1.0f, true, {}};
   const float n = clip.length;
-  clip.Curve(kHipL).angleX = Keys(n, {25, -25, 25});
-  clip.Curve(kHipR).angleX = Keys(n, {-25, 25, -25});
-  clip.Curve(kShoulderL).angleX = Keys(n, {-22, 22, -22});
-  clip.Curve(kShoulderR).angleX = Keys(n, {22, -22, 22});
+  clip.Curve(kHipL).angleX = Keys(n, {20, -20, 20});
+  clip.Curve(kHipR).angleX = Keys(n, {-20, 20, -20});
+  clip.Curve(kShoulderL).angleX = Keys(n, {-18, 18, -18});
+  clip.Curve(kShoulderR).angleX = Keys(n, {18, -18, 18});
   clip.Curve(kBone11).angleX = Keys(n, {0, 4, 0, 4, 0});  // the head bobs with every step
   clip.Curve(kTail1).angleY = Keys(n, {12, -12, 12});
   clip.Curve(kTail2).angleY = Keys(n, {-10, 14, -10});
@@ -50,7 +50,7 @@ AnimationClipRef Walk() {
 AnimationClipRef Bite(std::string name, float neck_yaw, int bites) {
   AnimationClip clip{std::move(name), 0.7f, false, {}};
   const float n = clip.length;
-  clip.Curve(kBone11).angleX = Keys(n, {0, 18, 12, 0});
+  clip.Curve(kBone11).angleX = Keys(n, {0, 6, 4, 0});
   clip.Curve(kNeck).angleY = Keys(n, {0, neck_yaw, neck_yaw, 0});
   clip.Curve(kJaw).angleX = bites > 1 ? Keys(n, {0, 40, 2, 40, 0}) : Keys(n, {0, 45, 0, 0});
   clip.Curve(kTail1).angleY = Keys(n, {0, -neck_yaw * 0.5f, 0});

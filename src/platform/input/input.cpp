@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vork {
 
@@ -89,9 +90,16 @@ void Input::FeedMouse(float x, float y, bool button_down) {
   mouse_events_.push_back({x, y, button_down});
 }
 
+void Input::FeedMouseMotion(float dx, float dy) {
+  motion_x_ += dx;
+  motion_y_ += dy;
+}
+
 void Input::ApplyMouseEvents() {
   mouse_.went_down = false;
   mouse_.went_up = false;
+  mouse_.delta_x = std::exchange(motion_x_, 0.0f);
+  mouse_.delta_y = std::exchange(motion_y_, 0.0f);
   for (const MouseEvent& event : mouse_events_) {
     mouse_.present = true;
     mouse_.x = event.x;

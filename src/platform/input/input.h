@@ -43,6 +43,14 @@ class Input {
   /// The left button went down (or up) this frame; a click between two frames reads both.
   bool GetMouseButtonDown() const { return mouse_.went_down; }
   bool GetMouseButtonUp() const { return mouse_.went_up; }
+  /// (pixels, x right and y up) How far the mouse moved since the last frame, wherever the
+  /// pointer is; a captured pointer keeps moving by this though it stays put.
+  float mouseDeltaX() const { return mouse_.delta_x; }
+  float mouseDeltaY() const { return mouse_.delta_y; }
+  /// The desktop mouse is captured for looking around: the pointer is hidden and held by the
+  /// window, and only its motion counts. PointerCapture decides it; the window follows it.
+  bool mouseCaptured() const { return mouse_captured_; }
+  void SetMouseCaptured(bool captured) { mouse_captured_ = captured; }
 
   // Feeding.
   void FeedKey(std::string_view key, bool down);
@@ -53,6 +61,8 @@ class Input {
   void SetScreenSize(int width, int height);
   /// Where the mouse is and whether its left button is held, as of one window event.
   void FeedMouse(float x, float y, bool button_down);
+  /// The mouse moved by (dx, dy) pixels, x right and y up; added up until the next frame.
+  void FeedMouseMotion(float dx, float dy);
 
   /// Applies what was fed since the last frame; the engine calls it as a frame begins.
   void BeginFrame();
@@ -76,6 +86,7 @@ class Input {
     bool held = false;
     bool went_down = false;
     bool went_up = false;
+    float delta_x = 0, delta_y = 0;  // (pixels) this frame's motion
   };
 
   void ApplyMouseEvents();
@@ -88,6 +99,8 @@ class Input {
   std::vector<TouchEvent> touch_events_;
   std::vector<MouseEvent> mouse_events_;
   MouseState mouse_;
+  float motion_x_ = 0, motion_y_ = 0;  // (pixels) fed since the last frame
+  bool mouse_captured_ = false;
   int width_ = 1280;
   int height_ = 720;
   bool pointer_visible_ = true;

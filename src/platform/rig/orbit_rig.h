@@ -17,8 +17,14 @@ struct Orbit {
 /// An orbit camera rig on the camera's object: it circles the follow target and looks at the
 /// look-at target. The horizontal axis is the yaw around the target (degrees); the vertical
 /// axis runs from the low orbit (0) through the middle one (0.5) to the high one (1). Each frame
-/// the axis inputs (set by the touch joystick, or by the mouse on the desktop) move the axes at
-/// the rig's own speeds. A ray cast from the look-at point keeps the camera out of walls.
+/// the axis inputs (set by the touch joystick) move the axes at the rig's own speeds, and while
+/// the mouse pointer is captured (PointerCapture) so does the mouse's motion.
+///
+/// The camera never stands in or behind a wall: a sphere of wallMargin swept from the look-at
+/// point (which lies inside the target) out to the orbit stops in front of whatever is in the
+/// way, so the camera always sees the look-at point. Nor does it stand inside the follow target:
+/// where a wall would push it into the target's character mover, or nearer the look-at point
+/// than `closest`, it rises over the target.
 class OrbitRig : public Component {
   VORK_COMPONENT(OrbitRig)
 
@@ -26,15 +32,17 @@ class OrbitRig : public Component {
   ObjectRef follow;
   ObjectRef lookAt;
   std::array<Orbit, 3> orbits = {Orbit{0.6f, 5}, Orbit{3.5f, 8}, Orbit{8, 6}};  // low, middle, high
-  float xAxisValue = 0;        // (degrees) yaw of the camera around the target
-  float yAxisValue = 0.5f;     // 0 low orbit .. 1 high orbit
-  float xAxisSpeed = 200;      // (degrees / s) at full horizontal input
-  float yAxisSpeed = 1.2f;     // (axis / s) at full vertical input
-  bool invertY = true;         // pushing up lowers the camera, as a look stick does
-  float xInput = 0;            // per-frame horizontal input, −1..1
-  float yInput = 0;            // per-frame vertical input, −1..1
-  float mouseSensitivity = 0.15f;  // (degrees / pixel) while the mouse pointer is hidden
-  float wallMargin = 0.3f;     // (units) kept between the camera and a wall it would be inside
+  float xAxisValue = 0;            // (degrees) yaw of the camera around the target
+  float yAxisValue = 0.5f;         // 0 low orbit .. 1 high orbit
+  float xAxisSpeed = 200;          // (degrees / s) at full horizontal input
+  float yAxisSpeed = 1.2f;         // (axis / s) at full vertical input
+  bool invertY = true;             // pushing up lowers the camera, as a look stick does
+  float xInput = 0;                // per-frame horizontal input, −1..1
+  float yInput = 0;                // per-frame vertical input, −1..1
+  float mouseSensitivity = 0.15f;  // (degrees / pixel) of motion while the pointer is captured
+  float wallMargin = 0.3f;         // (units) kept between the camera and walls [Limit: > 0]
+  float closest = 0;  // (units) nearest the camera comes to the look-at point before it rises
+
   std::uint32_t wallMask = kDefaultRaycastLayers;
 
   static void Describe(TypeBuilder<OrbitRig>& type);
@@ -51,9 +59,9 @@ class OrbitRig : public Component {
  private:
   Orbit OrbitAt(float y) const;
   void ApplyMouse();
-
-  bool had_mouse_ = false;
-  float last_mouse_x_ = 0, last_mouse_y_ = 0;
+  Vector3 ClearPosition(Vector3 focus, Vector3 wanted) const;
+  Vector3 Sweep(Vector3 from, Vector3 direction, float distance) const;
+  bool InsideFollowed(Vector3 point) const;
 };
 
 }  // namespace vork

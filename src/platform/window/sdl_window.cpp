@@ -68,17 +68,22 @@ void FeedMouseAsTouch(const SDL_Event& event, int height, Input& input) {
                   event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::kBegan : TouchPhase::kEnded);
 }
 
-// The mouse as the user interface's pointer: where it is and whether its left button is held.
+// The mouse as the user interface's pointer: where it is and whether its left button is held,
+// and how far it moved. A captured pointer stays put, so then only the motion counts.
 // Mouse events that SDL makes up from touches are left out; the fingers come on their own.
-void FeedMouse(const SDL_Event& event, int height, Input& input) {
+void FeedMouse(const SDL_Event& event, int height, bool captured, Input& input) {
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+    input.FeedMouseMotion(static_cast<float>(event.motion.xrel),
+                          static_cast<float>(-event.motion.yrel));
+    if (captured) return;
     input.FeedMouse(static_cast<float>(event.motion.x), static_cast<float>(height - event.motion.y),
                     (event.motion.state & SDL_BUTTON_LMASK) != 0);
     return;
   }
   if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return;
   if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+  if (captured) return;
   input.FeedMouse(static_cast<float>(event.button.x), static_cast<float>(height - event.button.y),
                   event.type == SDL_MOUSEBUTTONDOWN);
 }
@@ -110,6 +115,7 @@ class SdlWindow : public Window {
   bool PumpEvents(Input& input) override {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
+    Capture(input.mouseCaptured() && !mouse_as_touch_, width, height, input);
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
@@ -123,7 +129,7 @@ class SdlWindow : public Window {
       if (mouse_as_touch_) {
         FeedMouseAsTouch(event, height, input);
       } else {
-        FeedMouse(event, height, input);
+        FeedMouse(event, height, captured_, input);
       }
       if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
           event.type == SDL_FINGERUP) {
@@ -145,6 +151,17 @@ class SdlWindow : public Window {
 
   void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
+  // Relative mouse mode hides the pointer and keeps it in the window; set free, it comes back
+  // in the middle of the window, where the menus are.
+  void Capture(bool wanted, int width, int height, Input& input) {
+    if (wanted == captured_) return;
+    captured_ = wanted;
+    SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
+    if (wanted) return;
+    SDL_WarpMouseInWindow(window_, width / 2, height / 2);
+    input.FeedMouse(static_cast<float>(width / 2), static_cast<float>(height - height / 2), false);
+  }
+
   void ToggleFullscreen() override {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -155,6 +172,7 @@ class SdlWindow : public Window {
   SDL_GLContext context_;
   std::unique_ptr<Renderer> renderer_;
   bool mouse_as_touch_;
+  bool captured_ = false;
 };
 
 void AskForOpenGl33() {

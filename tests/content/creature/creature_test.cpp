@@ -63,7 +63,7 @@ TEST_F(CreatureTest, RootCarriesTheControllerAndItsPiecesAtTheStart) {
   EXPECT_NE(root.GetComponent<AudioSource>(), nullptr);
   CharacterMover* mover = root.GetComponent<CharacterMover>();
   ASSERT_NE(mover, nullptr);
-  EXPECT_NEAR(mover->height, 2.5f, 0.3f);
+  EXPECT_EQ(mover->height, kCreatureHeight);
   EXPECT_LE(2 * mover->radius, 2.5f) << "the capsule must pass the 3-unit corridors";
   EXPECT_EQ(root.position(), kCreatureStart);
   // Its own hit boxes must not hold the capsule in place.
@@ -133,9 +133,10 @@ TEST_F(CreatureTest, BitePointsSortVictimsBySide) {
   for (const auto& c : cases) {
     EXPECT_STREQ(side(root.TransformPoint(c.local)), c.expected) << c.local.x;
   }
-  // The bite zone reaches a staff member standing just in front of the jaws.
+  // The bite zone reaches a staff member standing just in front of the creature.
   const Vector3 centre = Named("AttackPosCheck").position();
-  EXPECT_LT(Vector3::Distance({centre.x, 0, centre.z}, root.TransformPoint({0, 0, 3.5f})), 1.5f);
+  const Vector3 in_front = root.TransformPoint({0, 0, kCreatureRadius + 0.4f});
+  EXPECT_LT(Vector3::Distance({centre.x, 0, centre.z}, in_front), 0.8f);
 }
 
 TEST_F(CreatureTest, EveryColliderIsTaggedAndOnTheCreaturesLayer) {

@@ -125,19 +125,27 @@ class SmallPoolTest : public AudioScene {
 
 TEST_F(SmallPoolTest, QuietestSoundGivesWayToALouderOne) {
   AddListener();
-  AudioSource& near = AddSource({0, 0, 1}, 1, "Near");
-  AudioSource& far = AddSource({0, 0, 50}, 1, "Far");
   AudioSource& farther = AddSource({0, 0, 100}, 1, "Farther");
+  AudioSource& far = AddSource({0, 0, 50}, 1, "Far");
+  AudioSource& near = AddSource({0, 0, 1}, 1, "Near");
   Listen(1);
-  near.PlayOneShot(SineClip(1.0));
+  // Asked for farthest first, all in one frame: the two nearest get the voices.
+  farther.PlayOneShot(SineClip(1.0));
   far.PlayOneShot(SineClip(1.0));
-  farther.PlayOneShot(SineClip(1.0));  // quieter than both: not played
+  near.PlayOneShot(SineClip(1.0));
+  EXPECT_TRUE(farther.isPlaying()) << "waits for the audio step";
+  Listen(1);
   EXPECT_FALSE(farther.isPlaying());
+  EXPECT_TRUE(far.isPlaying());
+  EXPECT_TRUE(near.isPlaying());
   AudioSource& loud = AddSource({0, 0, 2}, 1, "Loud");
-  loud.PlayOneShot(SineClip(1.0));  // takes the far one's voice
+  loud.PlayOneShot(SineClip(1.0));  // takes the far one's place
+  Listen(1);
   EXPECT_TRUE(near.isPlaying());
   EXPECT_FALSE(far.isPlaying());
   EXPECT_TRUE(loud.isPlaying());
+  EXPECT_EQ(audio().stats().busy, 2);
+  EXPECT_EQ(audio().stats().fading, 1);
   EXPECT_EQ(audio().stats().dropped, 2);
 }
 

@@ -127,10 +127,12 @@ TEST_F(AudioSourceTest, MainClipFollowsVolumeLoopsAndStops) {
   EXPECT_NEAR(Listen(kFramesPerSecond / 4).Rms(), 0.5f * full, 0.05f * full);
 
   source.Play();  // starts over, not a second copy
+  Listen(1);
   EXPECT_EQ(audio().stats().busy, 1);
 
   source.Stop();
   EXPECT_FALSE(source.isPlaying());
+  Listen(1);  // it fades out over one mix instead of stopping dead
   EXPECT_EQ(Listen(5).Peak(), 0.0f);
 }
 

@@ -152,6 +152,27 @@ TEST(InputTest, TouchPhasesBeganStationaryMovedEndedGone) {
   }
 }
 
+// A captured pointer stays put while the mouse moves, so the look reads the motion, not
+// where the pointer is.
+TEST(InputTest, MouseMotionAddsUpUntilTheNextFrameAndThenReadsZero) {
+  Input input;
+  input.FeedMouseMotion(10, -2);
+  input.FeedMouseMotion(5, 1);
+  EXPECT_EQ(input.mouseDeltaX(), 0) << "nothing before the frame begins";
+  input.BeginFrame();
+  EXPECT_EQ(input.mouseDeltaX(), 15);
+  EXPECT_EQ(input.mouseDeltaY(), -1);
+  EXPECT_FALSE(input.mousePresent()) << "motion alone puts no pointer on the screen";
+  input.BeginFrame();
+  EXPECT_EQ(input.mouseDeltaX(), 0);
+  EXPECT_EQ(input.mouseDeltaY(), 0);
+  input.FeedMouse(300, 200, false);
+  input.FeedMouseMotion(-4, 0);
+  input.BeginFrame();
+  EXPECT_EQ(input.mouseX(), 300);
+  EXPECT_EQ(input.mouseDeltaX(), -4);
+}
+
 TEST(InputTest, EngineAppliesInputBeforeTheFramesSteps) {
   using test::Recorder;
   Engine engine;
