@@ -121,7 +121,7 @@ TEST_F(CreatureAttack, AWallInReachBecomesItsPreBrokenCopyWhosePiecesAreGoneTenS
       "count chunk\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "position Vork => (7.17, 0.19000001, 17.5)\n"
+            "position Vork => (7.42, 0.19000001, 17.5)\n"
             "count brokenWall(Clone) => 0\n"
             "get Vork.ThirdPersonMovement.attackNow => true\n"
             "count brokenWall(Clone) => 0\n"

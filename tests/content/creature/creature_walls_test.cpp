@@ -110,9 +110,19 @@ class CreatureWallsTest : public ::testing::Test {
       BuildCreatureCamera(scene, BuildCreature(scene));
     });
     engine_.scenes().LoadNow(0);
+    // World bounds of each box, turned as its object is (door leaves in walls along z are).
     for (BoxCollider* box : scene().Find("blocks")->GetComponentsInChildren<BoxCollider>()) {
-      const Vector3 centre = box->object().TransformPoint(box->center);
-      walls_.push_back({centre - box->size * 0.5f, centre + box->size * 0.5f, &box->object()});
+      Vector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                           (corner & 4) ? 0.5f : -0.5f);
+        const Vector3 at = box->object().TransformPoint(
+            box->center +
+            Vector3(sign.x * box->size.x, sign.y * box->size.y, sign.z * box->size.z));
+        low = Vector3(std::min(low.x, at.x), std::min(low.y, at.y), std::min(low.z, at.z));
+        high = Vector3(std::max(high.x, at.x), std::max(high.y, at.y), std::max(high.z, at.z));
+      }
+      walls_.push_back({low, high, &box->object()});
     }
     Step();  // the controller's start, which clears its run
     creature().GetComponent<ThirdPersonMovement>()->HasStartedGame();
