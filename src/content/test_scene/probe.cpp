@@ -1,6 +1,7 @@
 #include "content/test_scene/probe.h"
 
 #include "content/test_scene/test_view.h"
+#include "game_flow/int32_math.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene.h"
 
@@ -38,10 +39,12 @@ void Probe::Start() {
   ticks = 0;
 }
 
+// The counters are 32-bit and a script may set them to anything: they wrap around at the end of
+// their range like every other counter of the game.
 void Probe::Update() {
-  ++ticks;
+  ticks = WrapAdd(ticks, 1);
   Input& input = engine().input();
-  if (input.GetKeyDown("q")) ++keyPresses;
+  if (input.GetKeyDown("q")) keyPresses = WrapAdd(keyPresses, 1);
   const Vector3 step(input.GetAxisRaw("Horizontal"), 0, input.GetAxisRaw("Vertical"));
   const float distance = step.Normalized().Length() * speed * engine().time().deltaTime();
   walked += distance;
@@ -65,7 +68,7 @@ void Probe::DestroyCrates() {
 }
 
 void Probe::Tick() {
-  ++delayedCalls;
+  delayedCalls = WrapAdd(delayedCalls, 1);
 }
 
 void Probe::TickLater(float seconds) {
@@ -75,7 +78,7 @@ void Probe::TickLater(float seconds) {
 Routine Probe::CountHalfSeconds() {
   while (true) {
     co_await WaitSeconds(0.5f);
-    ++routineSteps;
+    routineSteps = WrapAdd(routineSteps, 1);
   }
 }
 
