@@ -294,6 +294,7 @@ SqliteStore::Attempt SqliteStore::TryOpen(MemoryStore& loaded) {
   const store_detail::DatabaseCheck check = store_detail::CheckDatabase(db_);
   switch (check.verdict) {
     case store_detail::DatabaseVerdict::kStore:
+    case store_detail::DatabaseVerdict::kEmpty:
       return Prepare(loaded);
     case store_detail::DatabaseVerdict::kDamaged:
       attempt.failure = Failure::kDamaged;

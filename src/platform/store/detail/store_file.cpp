@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr char kSqliteMagic[] = "SQLite format 3";  // With its '\0', the file's first 16 bytes.
 constexpr std::size_t kHeaderSize = 100;            // (bytes) of an SQLite database's header
+// (bytes) The largest log that a database whose main file has no tables yet is read with. The
+// store's own log is copied into the file at 1000 pages (4 MB); one this large is none of its.
+constexpr std::uintmax_t kMaxLogToCopy = std::uintmax_t{64} << 20;
 constexpr unsigned char kJournalMagic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
 
 std::string KindName(mode_t mode) {
@@ -79,11 +83,10 @@ std::optional<std::uint32_t> HotJournalPages(const std::string& file) {
          (std::uint32_t{header[18]} << 8) | std::uint32_t{header[19]};
 }
 
-// What the main file alone says, read through an immutable connection.
-DatabaseCheck CheckMainFile(const std::string& file) {
+// What the database `name` is, opened with `flags`.
+DatabaseCheck OpenAndCheck(const std::string& name, int flags) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &db,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   DatabaseCheck check;
   if (rc != SQLITE_OK) {
     check = {DatabaseVerdict::kUnreadable, Describe(db, rc)};
@@ -95,10 +98,55 @@ DatabaseCheck CheckMainFile(const std::string& file) {
   return check;
 }
 
-// A database whose main file has no tables yet or is broken: an unfinished write beside it may
-// settle what it is. SQLite only reads a log beside a file whose header says it keeps one.
-StoreFile Unsettled(const std::string& file, const std::string& prefix, bool keeps_log, bool broken,
-                    const std::string& reason) {
+// What the main file alone says, read without looking at anything beside it.
+DatabaseCheck CheckMainFile(const std::string& file) {
+  return OpenAndCheck(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+// What a database with a write-ahead log beside it is once the log is read. It is judged on a
+// private copy of the two files: reading the file itself would write its shared-memory index.
+DatabaseCheck CheckWithLog(const std::string& file) {
+  std::error_code ec;
+  const std::uintmax_t log_size = std::filesystem::file_size(file + "-wal", ec);
+  if (ec) return {DatabaseVerdict::kUnreadable, "cannot read its log: " + ec.message()};
+  if (log_size > kMaxLogToCopy) {
+    return {DatabaseVerdict::kOther,
+            "another program's SQLite database: its log is larger than a settings store's is"};
+  }
+  std::string folder = (std::filesystem::temp_directory_path(ec) / "vork-store-XXXXXX").string();
+  if (ec || ::mkdtemp(folder.data()) == nullptr) {
+    return {DatabaseVerdict::kUnreadable, "no temporary folder to read its log in"};
+  }
+  const std::string copy = folder + "/copy.db";
+  std::filesystem::copy_file(file, copy, ec);
+  if (!ec) std::filesystem::copy_file(file + "-wal", copy + "-wal", ec);
+  const DatabaseCheck check =
+      ec ? DatabaseCheck{DatabaseVerdict::kUnreadable, "cannot copy it: " + ec.message()}
+         : OpenAndCheck(copy, SQLITE_OPEN_READWRITE);
+  std::filesystem::remove_all(folder, ec);
+  return check;
+}
+
+StoreFile Judged(const std::string& file, const std::string& prefix, const DatabaseCheck& check) {
+  switch (check.verdict) {
+    case DatabaseVerdict::kStore:
+    case DatabaseVerdict::kEmpty:
+      return {StoreFileKind::kOwn, file, ""};
+    case DatabaseVerdict::kOther:
+      return {StoreFileKind::kForeign, file, prefix + check.reason};
+    case DatabaseVerdict::kDamaged:
+      return {StoreFileKind::kDamaged, file, check.reason};
+    case DatabaseVerdict::kUnreadable:
+      break;
+  }
+  return {StoreFileKind::kUnreachable, file, "cannot read it: " + check.reason};
+}
+
+// A database whose main file has no tables yet or is broken (`main` says which): an unfinished
+// write beside it may settle what it is. SQLite only reads a log beside a file whose header
+// says it keeps one (`keeps_log`).
+StoreFile Unsettled(const std::string& file, const std::string& prefix, bool keeps_log,
+                    const DatabaseCheck& main) {
   if (const std::optional<std::uint32_t> pages = HotJournalPages(file)) {
     // Undoing the write gives back what was there: when that is nothing, the file is an empty
     // store; otherwise it is some other program's write, in the middle.
@@ -106,24 +154,16 @@ StoreFile Unsettled(const std::string& file, const std::string& prefix, bool kee
     return {StoreFileKind::kForeign, file,
             prefix + "an SQLite database with another program's unfinished write beside it"};
   }
-  if (keeps_log && Exists(file + "-wal")) return {StoreFileKind::kOwn, file, ""};
-  if (broken) return {StoreFileKind::kDamaged, file, reason};
-  return {StoreFileKind::kOwn, file, ""};
+  if (keeps_log && Exists(file + "-wal")) return Judged(file, prefix, CheckWithLog(file));
+  return Judged(file, prefix, main);
 }
 
 StoreFile CheckDatabaseFile(const std::string& file, const std::string& prefix, bool keeps_log) {
-  const DatabaseCheck check = CheckMainFile(file);
-  switch (check.verdict) {
-    case DatabaseVerdict::kStore:
-      return Unsettled(file, prefix, keeps_log, /*broken=*/false, "");
-    case DatabaseVerdict::kOther:
-      return {StoreFileKind::kForeign, file, prefix + check.reason};
-    case DatabaseVerdict::kDamaged:
-      return Unsettled(file, prefix, keeps_log, /*broken=*/true, check.reason);
-    case DatabaseVerdict::kUnreadable:
-      break;
+  const DatabaseCheck main = CheckMainFile(file);
+  if (main.verdict == DatabaseVerdict::kEmpty || main.verdict == DatabaseVerdict::kDamaged) {
+    return Unsettled(file, prefix, keeps_log, main);
   }
-  return {StoreFileKind::kUnreachable, file, "cannot read it: " + check.reason};
+  return Judged(file, prefix, main);
 }
 
 // `file` is what lstat or stat described as `info`: no symbolic link.
@@ -144,7 +184,9 @@ StoreFile CheckEntry(const std::string& file, const struct stat& info, const std
     return {StoreFileKind::kUnreachable, file,
             std::string("cannot read it: ") + std::strerror(read_error)};
   }
-  if (got == 0) return Unsettled(file, prefix, /*keeps_log=*/false, /*broken=*/false, "");
+  if (got == 0) {
+    return Unsettled(file, prefix, /*keeps_log=*/false, {DatabaseVerdict::kEmpty, ""});
+  }
   if (got < static_cast<ssize_t>(sizeof kSqliteMagic) ||
       std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) {
     return {StoreFileKind::kForeign, file, prefix + "a file that is not an SQLite database"};

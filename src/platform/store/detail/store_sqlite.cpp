@@ -101,6 +101,7 @@ DatabaseCheck CheckSchema(sqlite3* db) {
   Rows objects;
   int rc = QueryRows(db, "SELECT type, name, tbl_name FROM sqlite_schema", nullptr, objects);
   if (rc != SQLITE_OK) return Failed(db, rc);
+  if (objects.empty()) return {DatabaseVerdict::kEmpty, ""};
   for (const std::vector<std::string>& object : objects) {
     if (!IsStoreObject(object)) return Other(object[0] + " " + Quoted(object[1]));
     if (object[0] != "table") continue;

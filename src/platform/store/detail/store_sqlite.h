@@ -13,7 +13,8 @@ std::string CreateTablesSql();
 
 /// What a database is, as far as reading it tells (nothing is written).
 enum class DatabaseVerdict {
-  kStore,       // no tables but the store's, with the store's columns (none at all yet is one)
+  kStore,       // the store's tables, with the store's columns, and nothing else
+  kEmpty,       // no tables at all (yet)
   kOther,       // a sound database of another program
   kDamaged,     // not readable as a database, or its integrity check fails
   kUnreadable,  // it could not be read (permissions, I/O, no shared-memory file)
