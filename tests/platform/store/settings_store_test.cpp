@@ -642,6 +642,36 @@ TEST(SqliteStoreTest, ReadOnlyFolderMeansMemoryOnly) {
   EXPECT_EQ(std::distance(fs::directory_iterator(ro), fs::directory_iterator()), 2);
 }
 
+TEST(SqliteStoreTest, FileThatCannotBeReadIsLeftAlone) {
+  TempFolder folder;
+  fs::permissions(folder.path(), fs::perms::all);  // 0777: a fresh file could be made here.
+  const std::string path = folder / "settings.db";
+  {
+    auto store = OpenSettingsStore(path);
+    store->SetInt("kept", 42);
+  }
+  const std::string before = ReadFile(path);
+  fs::permissions(path, fs::perms::none);
+  const ChildRun run = RunUnprivileged([&](int report) {
+    auto store = OpenSettingsStore(path);
+    store->SetInt("new", 7);
+    WriteAll(report, std::to_string(store->GetInt("kept", -1)) + " " +
+                         std::to_string(store->GetInt("new")));
+  });
+  if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == kNoNobody) {
+    GTEST_SKIP() << "cannot run as nobody";
+  }
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_EQ(run.report, "-1 7");
+  ASSERT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+  EXPECT_THAT(run.errors, HasSubstr("settings store '" + path +
+                                    "' cannot be written (cannot read "
+                                    "it: Permission denied); settings are kept in memory only"));
+  // Not moved aside: still there, as it was, and alone in its folder.
+  EXPECT_TRUE(FileHolds(path, before));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
 TEST(SqliteStoreTest, ReadOnlyFileInWritableFolderKeepsItsValues) {
   TempFolder folder;
   fs::permissions(folder.path(), fs::perms::all);  // 0777: the -shm file can be made.
