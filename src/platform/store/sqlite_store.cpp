@@ -46,19 +46,17 @@
 #include "platform/store/detail/store_sqlite.h"
 #include "platform/store/settings_store.h"
 
-#if defined(__linux__)
-#include <fcntl.h>  // AT_FDCWD
-#include <stdio.h>  // renameat2, RENAME_NOREPLACE (glibc, _GNU_SOURCE)
-#endif
-
 namespace vork {
 namespace {
 
 using store_detail::Describe;
+using store_detail::FloatBytes;
+using store_detail::LoadValues;
+using store_detail::NeedsBits;
+using store_detail::PathExists;
 using store_detail::Quoted;
 
 constexpr int kBusyTimeoutMs = 2000;
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 constexpr const char* kUpsertInt =
     "INSERT INTO ints(key, value) VALUES(?1, ?2) "
@@ -72,92 +70,6 @@ void PrintLine(const std::string& line) {
   const std::string text = "vork: " + line + "\n";
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
-}
-
-bool PathExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-// Renames without ever replacing an existing file. Returns 0 or an errno value.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-    // The file system does not know RENAME_NOREPLACE: check, then rename.
-#endif
-  if (PathExists(to)) return EEXIST;
-  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
-  return errno;
-}
-
-std::array<unsigned char, 4> FloatBytes(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-          static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-}
-
-// Whether a float must be stored as its bits because a REAL column would change it.
-bool NeedsBits(float value) {
-  return std::isnan(value) || (value == 0.0f && std::signbit(value));
-}
-
-// A REAL read back as a float. Every value this store writes fits; one put there by another
-// hand may not, and converting it as it is would be undefined.
-float ToFloat(double value) {
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (value < std::numeric_limits<float>::lowest()) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
-// Reads both tables of `db` into `out`. Returns SQLITE_OK or the first error.
-int LoadValues(sqlite3* db, MemoryStore& out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM ints", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (text == nullptr || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) continue;
-    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    const sqlite3_int64 wide = sqlite3_column_int64(stmt, 1);
-    constexpr sqlite3_int64 kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr sqlite3_int64 kMax = std::numeric_limits<std::int32_t>::max();
-    out.SetInt(key, static_cast<std::int32_t>(wide < kMin ? kMin : wide > kMax ? kMax : wide));
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return rc;
-
-  stmt = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT key, value FROM floats", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (text == nullptr) continue;
-    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    switch (sqlite3_column_type(stmt, 1)) {
-      case SQLITE_FLOAT:
-      case SQLITE_INTEGER:
-        out.SetFloat(key, ToFloat(sqlite3_column_double(stmt, 1)));
-        break;
-      case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
-        if (bytes == nullptr || sqlite3_column_bytes(stmt, 1) != 4) break;
-        const std::uint32_t bits = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
-                                   (std::uint32_t{bytes[2]} << 16) |
-                                   (std::uint32_t{bytes[3]} << 24);
-        out.SetFloat(key, std::bit_cast<float>(bits));
-        break;
-      }
-      case SQLITE_NULL:  // Not written by this store; SQLite's spelling of NaN.
-        out.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
-        break;
-      default:
-        break;
-    }
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 class SqliteStore final : public SettingsStore {
@@ -230,8 +142,7 @@ class SqliteStore final : public SettingsStore {
   Attempt OpenConnection();
   Attempt Fail(Failure failure, int rc);
   Attempt Prepare(MemoryStore& loaded);
-  bool MakeFolder();
-  Result<std::string> MoveAside();
+  Result<void> MakeFolder();
   void StartAfresh(const std::string& reason);
   void Settle(Attempt attempt, MemoryStore loaded);
   void Salvage();
@@ -346,31 +257,6 @@ SqliteStore::Attempt SqliteStore::Prepare(MemoryStore& loaded) {
   return {};
 }
 
-// Moves path_ and its -wal/-shm/-journal files aside under a name that is not taken yet. Gives
-// that name.
-Result<std::string> SqliteStore::MoveAside() {
-  const std::string base = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
-  for (int counter = 0; counter < 10000; ++counter) {
-    const std::string candidate = counter == 0 ? base : base + "-" + std::to_string(counter);
-    bool taken = PathExists(candidate);
-    for (const char* suffix : kCompanionSuffixes) taken = taken || PathExists(candidate + suffix);
-    if (taken) continue;
-    int err = RenameNoReplace(path_, candidate);
-    if (err == EEXIST) continue;
-    if (err != 0) return Result<std::string>::Fail(std::strerror(err));
-    for (const char* suffix : kCompanionSuffixes) {
-      if (!PathExists(path_ + suffix)) continue;
-      err = RenameNoReplace(path_ + suffix, candidate + suffix);
-      if (err != 0) {
-        return Result<std::string>::Fail("moved it to " + Quoted(candidate) + " but not " +
-                                         Quoted(path_ + suffix) + ": " + std::strerror(err));
-      }
-    }
-    return Result<std::string>::Ok(candidate);
-  }
-  return Result<std::string>::Fail("no free name for it");
-}
-
 // Reads whatever values can still be read from a file that cannot be written.
 void SqliteStore::Salvage() {
   const auto load = [this](const std::string& name, int flags) {
@@ -404,18 +290,18 @@ void SqliteStore::LeaveAlone(const std::string& what) {
 }
 
 // Makes the folders on the way to a store that does not exist yet.
-bool SqliteStore::MakeFolder() {
+Result<void> SqliteStore::MakeFolder() {
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!ec) return true;
-  GoMemoryOnly("cannot create folder " + Quoted(parent.string()) + ": " + ec.message());
-  return false;
+  if (!ec) return Result<void>::Ok();
+  return Result<void>::Fail("cannot create folder " + Quoted(parent.string()) + ": " +
+                            ec.message());
 }
 
 // Moves the store's own broken file aside and starts a fresh store in its place.
 void SqliteStore::StartAfresh(const std::string& reason) {
-  const Result<std::string> aside = MoveAside();
+  const Result<std::string> aside = store_detail::MoveAside(path_);
   if (!aside) {
     GoMemoryOnly("not a usable database: " + reason +
                  "; it could not be moved aside: " + aside.error());
@@ -453,7 +339,7 @@ void SqliteStore::Open() {
     case store_detail::StoreFileKind::kDamaged:
       return StartAfresh(file.reason);
     case store_detail::StoreFileKind::kMissing:
-      if (!MakeFolder()) return;
+      if (const Result<void> made = MakeFolder(); !made) return GoMemoryOnly(made.error());
       break;
     case store_detail::StoreFileKind::kOwn:
       break;

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>  // rename; renameat2, RENAME_NOREPLACE (glibc, _GNU_SOURCE)
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 namespace vork::store_detail {
 namespace {
 
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr char kSqliteMagic[] = "SQLite format 3";  // With its '\0', the file's first 16 bytes.
 constexpr std::size_t kHeaderSize = 100;            // (bytes) of an SQLite database's header
 // (bytes) The largest log that a database whose main file has no tables yet is read with. The
@@ -32,11 +35,6 @@ std::string KindName(mode_t mode) {
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISSOCK(mode)) return "a socket";
   return "neither a file nor a folder";
-}
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Opens a regular file for reading without following a last symbolic link and without waiting
@@ -154,7 +152,7 @@ StoreFile Unsettled(const std::string& file, const std::string& prefix, bool kee
     return {StoreFileKind::kForeign, file,
             prefix + "an SQLite database with another program's unfinished write beside it"};
   }
-  if (keeps_log && Exists(file + "-wal")) return Judged(file, prefix, CheckWithLog(file));
+  if (keeps_log && PathExists(file + "-wal")) return Judged(file, prefix, CheckWithLog(file));
   return Judged(file, prefix, main);
 }
 
@@ -168,8 +166,9 @@ StoreFile CheckDatabaseFile(const std::string& file, const std::string& prefix, 
 
 // `file` is what lstat or stat described as `info`: no symbolic link.
 StoreFile CheckEntry(const std::string& file, const struct stat& info, const std::string& prefix) {
-  if (!S_ISREG(info.st_mode))
+  if (!S_ISREG(info.st_mode)) {
     return {StoreFileKind::kForeign, file, prefix + KindName(info.st_mode)};
+  }
   struct stat opened {};
   const int fd = OpenRegular(file, opened);
   if (fd < 0) {
@@ -196,6 +195,18 @@ StoreFile CheckEntry(const std::string& file, const struct stat& info, const std
   return CheckDatabaseFile(file, prefix, keeps_log);
 }
 
+// Renames without ever replacing an existing file. Returns 0 or an errno value.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system does not know RENAME_NOREPLACE: check, then rename.
+#endif
+  if (PathExists(to)) return EEXIST;
+  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+  return errno;
+}
+
 }  // namespace
 
 StoreFile CheckStoreFile(const std::string& path) {
@@ -209,8 +220,9 @@ StoreFile CheckStoreFile(const std::string& path) {
 
   struct stat target {};
   if (::stat(path.c_str(), &target) != 0) {
-    if (errno == ENOENT)
+    if (errno == ENOENT) {
       return {StoreFileKind::kForeign, path, "a symbolic link that leads nowhere"};
+    }
     return {StoreFileKind::kForeign, path,
             std::string("a symbolic link that cannot be followed: ") + std::strerror(errno)};
   }
@@ -222,6 +234,34 @@ StoreFile CheckStoreFile(const std::string& path) {
   const std::string file(resolved);
   std::free(resolved);
   return CheckEntry(file, target, "a symbolic link to ");
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+Result<std::string> MoveAside(const std::string& file) {
+  const std::string base = file + ".corrupt-" + std::to_string(std::time(nullptr));
+  for (int counter = 0; counter < 10000; ++counter) {
+    const std::string candidate = counter == 0 ? base : base + "-" + std::to_string(counter);
+    bool taken = PathExists(candidate);
+    for (const char* suffix : kCompanionSuffixes) taken = taken || PathExists(candidate + suffix);
+    if (taken) continue;
+    int err = RenameNoReplace(file, candidate);
+    if (err == EEXIST) continue;
+    if (err != 0) return Result<std::string>::Fail(std::strerror(err));
+    for (const char* suffix : kCompanionSuffixes) {
+      if (!PathExists(file + suffix)) continue;
+      err = RenameNoReplace(file + suffix, candidate + suffix);
+      if (err != 0) {
+        return Result<std::string>::Fail("moved it to " + Quoted(candidate) + " but not " +
+                                         Quoted(file + suffix) + ": " + std::strerror(err));
+      }
+    }
+    return Result<std::string>::Ok(candidate);
+  }
+  return Result<std::string>::Fail("no free name for it");
 }
 
 }  // namespace vork::store_detail

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace vork::store_detail {
 
 /// What is at a settings store's path, told without writing, creating or locking anything and
@@ -25,5 +27,12 @@ struct StoreFile {
 /// store's own when that write can only be the store's; the store then checks it again, still
 /// before writing, with that write taken into account.
 StoreFile CheckStoreFile(const std::string& path);
+
+/// Moves `file` and its -wal/-shm/-journal files aside, to `file`.corrupt-<unix time>[-<n>],
+/// never over anything that is there. Gives the new name.
+Result<std::string> MoveAside(const std::string& file);
+
+/// Whether anything (a dangling symbolic link too) is at `path`.
+bool PathExists(const std::string& path);
 
 }  // namespace vork::store_detail

@@ -1,6 +1,10 @@
 #include "platform/store/detail/store_sqlite.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +120,15 @@ DatabaseCheck CheckSchema(sqlite3* db) {
   return {};
 }
 
+// A REAL read back as a float. Every value this store writes fits; one put there by another
+// hand may not, and converting it as it is would be undefined.
+float ToFloat(double value) {
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (value < std::numeric_limits<float>::lowest()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
 }  // namespace
 
 std::string CreateTablesSql() {
@@ -205,6 +218,64 @@ std::string Quoted(const std::string& path) {
     }
   }
   return text + "'";
+}
+
+std::array<unsigned char, 4> FloatBytes(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+          static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+}
+
+bool NeedsBits(float value) {
+  return std::isnan(value) || (value == 0.0f && std::signbit(value));
+}
+
+int LoadValues(sqlite3* db, MemoryStore& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM ints", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (text == nullptr || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) continue;
+    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    const sqlite3_int64 wide = sqlite3_column_int64(stmt, 1);
+    constexpr sqlite3_int64 kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr sqlite3_int64 kMax = std::numeric_limits<std::int32_t>::max();
+    out.SetInt(key, static_cast<std::int32_t>(wide < kMin ? kMin : wide > kMax ? kMax : wide));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+
+  stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT key, value FROM floats", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (text == nullptr) continue;
+    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_FLOAT:
+      case SQLITE_INTEGER:
+        out.SetFloat(key, ToFloat(sqlite3_column_double(stmt, 1)));
+        break;
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
+        if (bytes == nullptr || sqlite3_column_bytes(stmt, 1) != 4) break;
+        const std::uint32_t bits = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+                                   (std::uint32_t{bytes[2]} << 16) |
+                                   (std::uint32_t{bytes[3]} << 24);
+        out.SetFloat(key, std::bit_cast<float>(bits));
+        break;
+      }
+      case SQLITE_NULL:  // Not written by this store; SQLite's spelling of NaN.
+        out.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
+        break;
+      default:
+        break;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 }  // namespace vork::store_detail

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <string>
+
+#include "platform/store/settings_store.h"
 
 // Only the settings store includes this: it is where SQLite lives.
 namespace vork::store_detail {
@@ -39,5 +42,13 @@ std::string ImmutableUri(const std::string& path);
 
 /// `path` in single quotes for a message, control bytes shown as \xNN.
 std::string Quoted(const std::string& path);
+
+/// Reads both tables of `db` into `out`. Returns SQLITE_OK or the first error.
+int LoadValues(sqlite3* db, MemoryStore& out);
+
+/// Whether a float must be stored as its bits because a REAL column would change it.
+bool NeedsBits(float value);
+/// The float's bits as a 4-byte little-endian BLOB.
+std::array<unsigned char, 4> FloatBytes(float value);
 
 }  // namespace vork::store_detail
