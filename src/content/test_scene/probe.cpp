@@ -1,8 +1,11 @@
 #include "content/test_scene/probe.h"
 
+#include <string>
+
 #include "content/test_scene/test_view.h"
 #include "game_flow/int32_math.h"
 #include "platform/core/engine.h"
+#include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -51,8 +54,22 @@ void Probe::Update() {
   object().SetPosition(object().position() + step.Normalized() * distance);
 }
 
+namespace {
+
+// A script can ask for any number; more than this at once would only exhaust the memory.
+constexpr std::int32_t kMostAtOnce = 10000;
+
+bool WithinLimit(const char* operation, std::int32_t how_many) {
+  if (how_many <= kMostAtOnce) return true;
+  LogError(std::string("Probe: ") + operation + " " + std::to_string(how_many) + ": at most " +
+           std::to_string(kMostAtOnce) + " at once; nothing done");
+  return false;
+}
+
+}  // namespace
+
 void Probe::SpawnCrates(std::int32_t how_many) {
-  if (!crate) return;
+  if (!crate || !WithinLimit("SpawnCrates", how_many)) return;
   SceneObject* parent = scene().Find("Crates");
   for (std::int32_t i = 0; i < how_many; ++i) {
     const Vector3 place(static_cast<float>(crates.size()) * 2.0f, 0, 0);
@@ -87,6 +104,7 @@ void Probe::StopCounting() {
 }
 
 void Probe::Roll(std::int32_t how_many) {
+  if (!WithinLimit("Roll", how_many)) return;
   for (std::int32_t i = 0; i < how_many; ++i) rolls.push_back(engine().random().Range(0, 100));
 }
 

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -63,6 +66,24 @@ TEST_F(ProbeTest, CountersWrapAroundAtTheEndOfTheirRange) {
       }
     }
   }
+}
+
+TEST_F(ProbeTest, AskingForMoreCratesOrRollsThanAtOnceDoesNothingAndSaysSo) {
+  ClearErrorLog();
+  probe().SpawnCrates(10000);
+  probe().Roll(10000);
+  EXPECT_EQ(probe().crates.size(), 10000u);
+  EXPECT_EQ(probe().rolls.size(), 10000u);
+  EXPECT_TRUE(ErrorLogLines().empty());
+
+  probe().SpawnCrates(kMax);
+  probe().Roll(10001);
+  EXPECT_EQ(probe().crates.size(), 10000u);
+  EXPECT_EQ(probe().rolls.size(), 10000u);
+  EXPECT_EQ(ErrorLogLines(),
+            (std::vector<std::string>{
+                "Probe: SpawnCrates 2147483647: at most 10000 at once; nothing done",
+                "Probe: Roll 10001: at most 10000 at once; nothing done"}));
 }
 
 }  // namespace
