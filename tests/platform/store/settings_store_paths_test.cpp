@@ -162,6 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StorePathTest, ::testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
+TEST(StorePathMessageTest, ControlBytesInThePathAreShownEscapedOnOneLine) {
+  TempFolder folder;
+  const std::string path = folder / "odd\nname\x1b[31m";
+  ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+  const std::string errors = CapturingStderr([&] { OpenSettingsStore(path)->SetInt("A", 1); });
+  ASSERT_EQ(Lines(errors).size(), 1u) << errors;
+  EXPECT_THAT(errors, HasSubstr("settings store '" + folder.path() +
+                                "/odd\\x0Aname\\x1B[31m' is not the game's (a folder)"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files with an unfinished write beside them
 
