@@ -1,7 +1,11 @@
 #include "content/test_scene/probe.h"
 
+#include <string>
+
 #include "content/test_scene/test_view.h"
+#include "game_flow/int32_math.h"
 #include "platform/core/engine.h"
+#include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -38,18 +42,34 @@ void Probe::Start() {
   ticks = 0;
 }
 
+// The counters are 32-bit and a script may set them to anything: they wrap around at the end of
+// their range like every other counter of the game.
 void Probe::Update() {
-  ++ticks;
+  ticks = WrapAdd(ticks, 1);
   Input& input = engine().input();
-  if (input.GetKeyDown("q")) ++keyPresses;
+  if (input.GetKeyDown("q")) keyPresses = WrapAdd(keyPresses, 1);
   const Vector3 step(input.GetAxisRaw("Horizontal"), 0, input.GetAxisRaw("Vertical"));
   const float distance = step.Normalized().Length() * speed * engine().time().deltaTime();
   walked += distance;
   object().SetPosition(object().position() + step.Normalized() * distance);
 }
 
+namespace {
+
+// A script can ask for any number; more than this at once would only exhaust the memory.
+constexpr std::int32_t kMostAtOnce = 10000;
+
+bool WithinLimit(const char* operation, std::int32_t how_many) {
+  if (how_many <= kMostAtOnce) return true;
+  LogError(std::string("Probe: ") + operation + " " + std::to_string(how_many) + ": at most " +
+           std::to_string(kMostAtOnce) + " at once; nothing done");
+  return false;
+}
+
+}  // namespace
+
 void Probe::SpawnCrates(std::int32_t how_many) {
-  if (!crate) return;
+  if (!crate || !WithinLimit("SpawnCrates", how_many)) return;
   SceneObject* parent = scene().Find("Crates");
   for (std::int32_t i = 0; i < how_many; ++i) {
     const Vector3 place(static_cast<float>(crates.size()) * 2.0f, 0, 0);
@@ -65,7 +85,7 @@ void Probe::DestroyCrates() {
 }
 
 void Probe::Tick() {
-  ++delayedCalls;
+  delayedCalls = WrapAdd(delayedCalls, 1);
 }
 
 void Probe::TickLater(float seconds) {
@@ -75,7 +95,7 @@ void Probe::TickLater(float seconds) {
 Routine Probe::CountHalfSeconds() {
   while (true) {
     co_await WaitSeconds(0.5f);
-    ++routineSteps;
+    routineSteps = WrapAdd(routineSteps, 1);
   }
 }
 
@@ -84,6 +104,7 @@ void Probe::StopCounting() {
 }
 
 void Probe::Roll(std::int32_t how_many) {
+  if (!WithinLimit("Roll", how_many)) return;
   for (std::int32_t i = 0; i < how_many; ++i) rolls.push_back(engine().random().Range(0, 100));
 }
 

@@ -80,20 +80,20 @@ float AnimationClip::LocalTime(double seconds) const {
   return wrapped < length ? wrapped : 0.0f;
 }
 
-Result<bool> ValidateClip(const AnimationClip& clip) {
+Result<void> ValidateClip(const AnimationClip& clip) {
   const std::string label = "animation clip \"" + clip.name + "\"";
   if (!std::isfinite(clip.length) || !(clip.length > 0)) {
-    return Result<bool>::Fail(label + ": the length must be a number of seconds above 0");
+    return Result<void>::Fail(label + ": the length must be a number of seconds above 0");
   }
   std::set<std::string> paths;
   for (const BoneCurve& curve : clip.curves) {
     if (!paths.insert(curve.path).second) {
-      return Result<bool>::Fail(label + ": bone \"" + curve.path + "\" has two curves");
+      return Result<void>::Fail(label + ": bone \"" + curve.path + "\" has two curves");
     }
     const std::string fault = CurveFault(curve, clip.length);
-    if (!fault.empty()) return Result<bool>::Fail(label + ": bone \"" + curve.path + "\" " + fault);
+    if (!fault.empty()) return Result<void>::Fail(label + ": bone \"" + curve.path + "\" " + fault);
   }
-  return Result<bool>::Ok(true);
+  return Result<void>::Ok();
 }
 
 float SampleAngle(std::span<const AngleKey> keys, float time) {

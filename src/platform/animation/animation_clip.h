@@ -65,7 +65,7 @@ struct AnimationClip {
 /// Checks what an animator relies on: a positive finite length, keys in time order inside the
 /// clip with finite values, one curve per bone path, and no bone keyed both as a whole rotation
 /// and as angles. The error names the clip, the bone and the fault.
-Result<bool> ValidateClip(const AnimationClip& clip);
+Result<void> ValidateClip(const AnimationClip& clip);
 
 /// The value of keys (in time order, not empty) at `time` (s).
 float SampleAngle(std::span<const AngleKey> keys, float time);

@@ -96,7 +96,7 @@ std::string AnimatorController::AddStates(const AnimatorControllerDef& def) {
       return "state \"" + state.name + "\" needs a speed of 0 or more";
     }
     if (state.clip) {
-      Result<bool> checked = ValidateClip(*state.clip);
+      const Result<void> checked = ValidateClip(*state.clip);
       if (!checked) return "state \"" + state.name + "\": " + checked.error();
       for (const BoneCurve& curve : state.clip->curves) {
         if (BoneIndex(curve.path) < 0) bone_paths_.push_back(curve.path);

@@ -262,7 +262,14 @@ Result<std::shared_ptr<const Picture>> DecodePicture(const std::uint8_t* data, s
 
 Result<std::shared_ptr<const Picture>> LoadPicture(const std::string& path) {
   using R = Result<std::shared_ptr<const Picture>>;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only files are read: a FIFO, a socket or a device may never end or never send anything,
+  // and opening a device can itself do something (rewind a tape).
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+    return R::Fail("cannot read " + path + ": not a regular file");
+  }
+  // Without waiting, should it have become a FIFO since.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return R::Fail("cannot open " + path + ": " + std::strerror(errno));
 
   struct stat info {};
@@ -274,6 +281,10 @@ Result<std::shared_ptr<const Picture>> LoadPicture(const std::string& path) {
   if (S_ISDIR(info.st_mode)) {
     ::close(fd);
     return R::Fail("cannot read " + path + ": " + std::strerror(EISDIR));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return R::Fail("cannot read " + path + ": not a regular file");
   }
   if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
     ::close(fd);

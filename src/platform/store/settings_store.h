@@ -37,10 +37,14 @@ class MemoryStore : public SettingsStore {
 /// under $XDG_DATA_HOME, else ~/.local/share). Empty when no such folder can be had.
 std::string DefaultStorePath();
 
-/// Opens (or creates) the SQLite store at `path`. A file that is not a database, is corrupt or
-/// cannot be opened is moved aside (a message on standard error names both paths) and a fresh
-/// store takes its place; when nothing can be written there at all, the game goes on with
-/// values kept in memory and says so once on standard error. Never returns null.
+/// Opens (or creates) the SQLite store at `path`, when it is provably the store's own: nothing
+/// yet, an empty file, or a database with none but the store's tables (a symbolic link to one
+/// is followed). The store's own file that is damaged (an SQLite header, but no sound database)
+/// is moved aside (a message on standard error names both paths) and a fresh store takes its
+/// place. Anything else (a folder, a device, a FIFO, a socket, another program's database, a
+/// text, a link to any of these) is left exactly as it is; like a path where nothing can be
+/// written, the game then goes on with values kept in memory and says so in one line on
+/// standard error, naming the path. Never returns null.
 std::unique_ptr<SettingsStore> OpenSettingsStore(const std::string& path);
 
 }  // namespace vork

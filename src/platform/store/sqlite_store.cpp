@@ -1,8 +1,14 @@
 // The SQLite-backed settings store.
 //
 // Layout: two tables, `ints(key TEXT PRIMARY KEY, value INTEGER)` and
-// `floats(key TEXT PRIMARY KEY, value REAL)`, in WAL mode with synchronous=FULL, so a write that
-// has returned is in the (fsynced) log and survives the process being killed at any moment.
+// `floats(key TEXT PRIMARY KEY, value REAL)` (see detail/store_sqlite.cpp), in WAL mode with
+// synchronous=FULL, so a write that has returned is in the (fsynced) log and survives the process
+// being killed at any moment.
+//
+// Only what is provably the store's own is opened: nothing, an empty file, or a database with
+// none but the store's tables (detail/store_file.cpp looks, without writing anything). A broken
+// file of its own is moved aside and a fresh store takes its place; anything else (a folder, a
+// device, another program's database, a text) is left exactly as it is.
 //
 // Floats: every 32-bit float converts exactly to a double and back, so values are stored as REAL.
 // Two kinds of float cannot be held by a REAL column, though: SQLite turns NaN into NULL, and
@@ -35,22 +41,23 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/result.h"
+#include "platform/store/detail/store_file.h"
+#include "platform/store/detail/store_sqlite.h"
 #include "platform/store/settings_store.h"
-
-#if defined(__linux__)
-#include <fcntl.h>  // AT_FDCWD
-#include <stdio.h>  // renameat2, RENAME_NOREPLACE (glibc, _GNU_SOURCE)
-#endif
 
 namespace vork {
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+using store_detail::Describe;
+using store_detail::FloatBytes;
+using store_detail::LoadValues;
+using store_detail::NeedsBits;
+using store_detail::PathExists;
+using store_detail::Quoted;
 
-constexpr const char* kCreateTables =
-    "CREATE TABLE IF NOT EXISTS ints(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS floats(key TEXT PRIMARY KEY NOT NULL, value REAL);";
+constexpr int kBusyTimeoutMs = 2000;
+
 constexpr const char* kUpsertInt =
     "INSERT INTO ints(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -65,154 +72,9 @@ void PrintLine(const std::string& line) {
   std::fflush(stderr);
 }
 
-std::string Quoted(const std::string& path) {
-  return "'" + path + "'";
-}
-
-// SQLite's message for the last error on `db`, with the OS error when there is one.
-std::string Describe(sqlite3* db, int rc) {
-  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  const int os_error = db != nullptr ? sqlite3_system_errno(db) : 0;
-  if (os_error != 0) {
-    text += " (";
-    text += std::strerror(os_error);
-    text += ")";
-  }
-  return text;
-}
-
-// Whether the file at `path` can be an SQLite database as far as its first bytes tell: empty, or
-// starting with the SQLite header. Checked before SQLite opens the file, because opening it
-// would start using -wal/-shm files lying next to it.
-bool HasDatabaseHeader(const std::string& path) {
-  static constexpr char kMagic[] = "SQLite format 3";  // With its '\0', 16 bytes.
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return true;  // SQLite will tell why it cannot be opened.
-  char header[sizeof kMagic] = {};
-  const std::size_t got = std::fread(header, 1, sizeof header, file);
-  std::fclose(file);
-  return got == 0 || (got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0);
-}
-
-bool PathExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-// Renames without ever replacing an existing file. Returns 0 or an errno value.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-    // The file system does not know RENAME_NOREPLACE: check, then rename.
-#endif
-  if (PathExists(to)) return EEXIST;
-  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
-  return errno;
-}
-
-// `path` as an SQLite URI (for opening with immutable=1).
-std::string FileUri(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                       (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '_' ||
-                       byte == '.' || byte == '~';
-    if (plain) {
-      uri += c;
-    } else {
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 0xF];
-    }
-  }
-  return uri + "?immutable=1";
-}
-
-std::array<unsigned char, 4> FloatBytes(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-          static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-}
-
-// Whether a float must be stored as its bits because a REAL column would change it.
-bool NeedsBits(float value) {
-  return std::isnan(value) || (value == 0.0f && std::signbit(value));
-}
-
-// Reads both tables of `db` into `out`. Returns SQLITE_OK or the first error.
-int LoadValues(sqlite3* db, MemoryStore& out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM ints", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (text == nullptr || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) continue;
-    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    const sqlite3_int64 wide = sqlite3_column_int64(stmt, 1);
-    constexpr sqlite3_int64 kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr sqlite3_int64 kMax = std::numeric_limits<std::int32_t>::max();
-    out.SetInt(key, static_cast<std::int32_t>(wide < kMin ? kMin : wide > kMax ? kMax : wide));
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return rc;
-
-  stmt = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT key, value FROM floats", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (text == nullptr) continue;
-    const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    switch (sqlite3_column_type(stmt, 1)) {
-      case SQLITE_FLOAT:
-      case SQLITE_INTEGER:
-        out.SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 1)));
-        break;
-      case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
-        if (bytes == nullptr || sqlite3_column_bytes(stmt, 1) != 4) break;
-        const std::uint32_t bits = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
-                                   (std::uint32_t{bytes[2]} << 16) |
-                                   (std::uint32_t{bytes[3]} << 24);
-        out.SetFloat(key, std::bit_cast<float>(bits));
-        break;
-      }
-      case SQLITE_NULL:  // Not written by this store; SQLite's spelling of NaN.
-        out.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
-        break;
-      default:
-        break;
-    }
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-// Runs a statement that gives at most one row of text; the text goes to `result`.
-int QueryText(sqlite3* db, const char* sql, std::string* result) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(stmt);
-  if (rc == SQLITE_ROW) {
-    if (result != nullptr) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      *result = text != nullptr ? text : "";
-    }
-    rc = SQLITE_OK;
-  } else if (rc == SQLITE_DONE) {
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
 class SqliteStore final : public SettingsStore {
  public:
-  explicit SqliteStore(std::string path) : path_(std::move(path)) {}
+  explicit SqliteStore(std::string path) : shown_(path), path_(std::move(path)) {}
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
   ~SqliteStore() override { Close(/*checkpoint=*/true); }
@@ -253,7 +115,7 @@ class SqliteStore final : public SettingsStore {
   }
 
  private:
-  enum class Failure { kNone, kUnusable, kUnwritable };
+  enum class Failure { kNone, kDamaged, kForeign, kUnwritable };
   struct Attempt {
     Failure failure = Failure::kNone;
     std::string reason;
@@ -277,13 +139,19 @@ class SqliteStore final : public SettingsStore {
   }
 
   Attempt TryOpen(MemoryStore& loaded);
+  Attempt OpenConnection();
   Attempt Fail(Failure failure, int rc);
-  bool MoveAside(std::string& aside, std::string& error);
+  Attempt Prepare(MemoryStore& loaded);
+  Result<void> MakeFolder();
+  void StartAfresh(const std::string& reason);
+  void Settle(Attempt attempt, MemoryStore loaded);
   void Salvage();
+  void LeaveAlone(const std::string& what);
   void GoMemoryOnly(const std::string& reason);
   void Close(bool checkpoint);
 
-  std::string path_;
+  std::string shown_;   // The path as given, for messages.
+  std::string path_;    // The file itself: where a symbolic link at shown_ leads.
   MemoryStore values_;  // Every value; in sync with the file while db_ is open.
   sqlite3* db_ = nullptr;
   sqlite3_stmt* set_int_ = nullptr;
@@ -307,68 +175,74 @@ SqliteStore::Attempt SqliteStore::Fail(Failure failure, int rc) {
   return attempt;
 }
 
-// Opens the file at path_ read-write, checks it and reads every value into `loaded`.
-SqliteStore::Attempt SqliteStore::TryOpen(MemoryStore& loaded) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path_, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return {Failure::kUnusable, "not a regular file"};
-  }
-  if (!HasDatabaseHeader(path_)) return {Failure::kUnusable, "file is not a database"};
-
-  int rc =
+// Opens path_ read-write (SQLite falls back to read-only by itself), creating it if need be.
+SqliteStore::Attempt SqliteStore::OpenConnection() {
+  const int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    // The file could not even be opened: a file that is there is unusable; otherwise nothing
-    // can be created here.
-    if (PathExists(path_)) {
-      return Fail((rc & 0xFF) == SQLITE_CANTOPEN ? Failure::kUnusable : Failure::kUnwritable, rc);
-    }
-    Attempt attempt = Fail(Failure::kUnwritable, rc);
-    // SQLite's OS error is that of its last try (opening read-only); say why creating failed.
-    const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
-    const std::string folder = parent.empty() ? "." : parent.string();
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-      attempt.reason = "cannot create a file in " + Quoted(folder) + ": " + std::strerror(errno);
-    }
-    return attempt;
+  if (rc == SQLITE_OK) return {};
+  Attempt attempt = Fail(Failure::kUnwritable, rc);
+  if (PathExists(path_)) return attempt;
+  // SQLite's OS error is that of its last try (opening read-only); say why creating failed.
+  const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+  const std::string folder = parent.empty() ? "." : parent.string();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    attempt.reason = "cannot create a file in " + Quoted(folder) + ": " + std::strerror(errno);
   }
+  return attempt;
+}
+
+// Opens the file at path_ read-write, checks it and reads every value into `loaded`. Nothing
+// is written before the check has found the file to be the store's, with any unfinished write
+// of the last run taken into account.
+SqliteStore::Attempt SqliteStore::TryOpen(MemoryStore& loaded) {
+  Attempt attempt = OpenConnection();
+  if (attempt.failure != Failure::kNone) return attempt;
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Until the file has passed its check, closing must not checkpoint a log into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  const store_detail::DatabaseCheck check = store_detail::CheckDatabase(db_);
+  switch (check.verdict) {
+    case store_detail::DatabaseVerdict::kStore:
+    case store_detail::DatabaseVerdict::kEmpty:
+      return Prepare(loaded);
+    case store_detail::DatabaseVerdict::kDamaged:
+      attempt.failure = Failure::kDamaged;
+      break;
+    case store_detail::DatabaseVerdict::kOther:
+      attempt.failure = Failure::kForeign;
+      break;
+    case store_detail::DatabaseVerdict::kUnreadable:
+      attempt.failure = Failure::kUnwritable;
+      break;
+  }
+  attempt.reason = check.reason;
+  Close(/*checkpoint=*/false);
+  return attempt;
+}
+
+// Makes the checked file ready for writes and reads every value into `loaded`.
+SqliteStore::Attempt SqliteStore::Prepare(MemoryStore& loaded) {
   const auto fail = [this](int code) {
     const int primary = code & 0xFF;
-    return Fail(primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Failure::kUnusable
+    return Fail(primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Failure::kDamaged
                                                                       : Failure::kUnwritable,
                 code);
   };
-
-  // The check reads only, so a damaged file is left exactly as it was.
-  std::string check;
-  rc = QueryText(db_, "PRAGMA quick_check", &check);
-  if (rc != SQLITE_OK) return fail(rc);
-  if (check != "ok") {
-    Close(/*checkpoint=*/false);
-    return {Failure::kUnusable, "integrity check: " + check};
-  }
-
   // Should the file system not support WAL, the mode stays a rollback journal, which is just as
   // durable with synchronous=FULL.
-  rc = QueryText(db_, "PRAGMA journal_mode=WAL", nullptr);
+  int rc = store_detail::QueryText(db_, "PRAGMA journal_mode=WAL", nullptr);
   if (rc != SQLITE_OK) return fail(rc);
-  rc = QueryText(db_, "PRAGMA synchronous=FULL", nullptr);
+  rc = store_detail::QueryText(db_, "PRAGMA synchronous=FULL", nullptr);
   if (rc != SQLITE_OK) return fail(rc);
-  rc = sqlite3_exec(db_, kCreateTables, nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db_, store_detail::CreateTablesSql().c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
-  // A database whose tables do not fit these statements is not a settings store.
   rc = sqlite3_prepare_v3(db_, kUpsertInt, -1, SQLITE_PREPARE_PERSISTENT, &set_int_, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v3(db_, kUpsertFloat, -1, SQLITE_PREPARE_PERSISTENT, &set_float_, nullptr);
   }
-  if ((rc & 0xFF) == SQLITE_ERROR) return Fail(Failure::kUnusable, rc);
   if (rc != SQLITE_OK) return fail(rc);
 
   rc = LoadValues(db_, loaded);
@@ -381,36 +255,6 @@ SqliteStore::Attempt SqliteStore::TryOpen(MemoryStore& loaded) {
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {};
-}
-
-// Moves path_ and its -wal/-shm/-journal files aside under a name that is not taken yet.
-bool SqliteStore::MoveAside(std::string& aside, std::string& error) {
-  const std::string base = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
-  for (int counter = 0; counter < 10000; ++counter) {
-    const std::string candidate = counter == 0 ? base : base + "-" + std::to_string(counter);
-    bool taken = PathExists(candidate);
-    for (const char* suffix : kCompanionSuffixes) taken = taken || PathExists(candidate + suffix);
-    if (taken) continue;
-    int err = RenameNoReplace(path_, candidate);
-    if (err == EEXIST) continue;
-    if (err != 0) {
-      error = std::strerror(err);
-      return false;
-    }
-    aside = candidate;
-    for (const char* suffix : kCompanionSuffixes) {
-      if (!PathExists(path_ + suffix)) continue;
-      err = RenameNoReplace(path_ + suffix, candidate + suffix);
-      if (err != 0) {
-        error = "moved it to " + Quoted(candidate) + " but not " + Quoted(path_ + suffix) + ": " +
-                std::strerror(err);
-        return false;
-      }
-    }
-    return true;
-  }
-  error = "no free name for it";
-  return false;
 }
 
 // Reads whatever values can still be read from a file that cannot be written.
@@ -431,52 +275,80 @@ void SqliteStore::Salvage() {
   if (load(path_, SQLITE_OPEN_READONLY)) return;
   // Without write access to the folder a WAL database cannot get its shared-memory file; the
   // main file alone can still be read.
-  load(FileUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  load(store_detail::ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 void SqliteStore::GoMemoryOnly(const std::string& reason) {
   Close(/*checkpoint=*/false);
-  PrintLine("settings store " + Quoted(path_) + " cannot be written (" + reason +
+  PrintLine("settings store " + Quoted(shown_) + " cannot be written (" + reason +
             "); settings are kept in memory only");
 }
 
+void SqliteStore::LeaveAlone(const std::string& what) {
+  PrintLine("settings store " + Quoted(shown_) + " is not the game's (" + what +
+            "); it is left as it is and settings are kept in memory only");
+}
+
+// Makes the folders on the way to a store that does not exist yet.
+Result<void> SqliteStore::MakeFolder() {
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (!ec) return Result<void>::Ok();
+  return Result<void>::Fail("cannot create folder " + Quoted(parent.string()) + ": " +
+                            ec.message());
+}
+
+// Moves the store's own broken file aside and starts a fresh store in its place.
+void SqliteStore::StartAfresh(const std::string& reason) {
+  const Result<std::string> aside = store_detail::MoveAside(path_);
+  if (!aside) {
+    GoMemoryOnly("not a usable database: " + reason +
+                 "; it could not be moved aside: " + aside.error());
+    return;
+  }
+  PrintLine("settings store " + Quoted(shown_) + " is not a usable database (" + reason +
+            "); moved it to " + Quoted(aside.value()) + " and started a fresh store");
+  MemoryStore loaded;
+  Attempt attempt = TryOpen(loaded);
+  if (attempt.failure != Failure::kNone) attempt.failure = Failure::kUnwritable;
+  Settle(std::move(attempt), std::move(loaded));
+}
+
+// Takes the values an attempt loaded; when it failed, the store goes on in memory.
+void SqliteStore::Settle(Attempt attempt, MemoryStore loaded) {
+  values_ = std::move(loaded);
+  if (attempt.failure == Failure::kNone) return;
+  if (!attempt.loaded) Salvage();
+  GoMemoryOnly(attempt.reason);
+}
+
 void SqliteStore::Open() {
-  if (path_.empty()) {
+  if (shown_.empty()) {
     PrintLine(
         "settings store has no path (no preference folder); settings are kept in memory only");
     return;
   }
-  std::error_code ec;
-  const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (ec) {
-    GoMemoryOnly("cannot create folder " + Quoted(parent.string()) + ": " + ec.message());
-    return;
+  const store_detail::StoreFile file = store_detail::CheckStoreFile(shown_);
+  path_ = file.file;
+  switch (file.kind) {
+    case store_detail::StoreFileKind::kForeign:
+      return LeaveAlone(file.reason);
+    case store_detail::StoreFileKind::kUnreachable:
+      return GoMemoryOnly(file.reason);
+    case store_detail::StoreFileKind::kDamaged:
+      return StartAfresh(file.reason);
+    case store_detail::StoreFileKind::kMissing:
+      if (const Result<void> made = MakeFolder(); !made) return GoMemoryOnly(made.error());
+      break;
+    case store_detail::StoreFileKind::kOwn:
+      break;
   }
-
   MemoryStore loaded;
   Attempt attempt = TryOpen(loaded);
-  if (attempt.failure == Failure::kUnusable) {
-    std::string aside;
-    std::string error;
-    if (!MoveAside(aside, error)) {
-      GoMemoryOnly("not a usable database: " + attempt.reason +
-                   "; it could not be moved aside: " + error);
-      return;
-    }
-    PrintLine("settings store " + Quoted(path_) + " is not a usable database (" + attempt.reason +
-              "); moved it to " + Quoted(aside) + " and started a fresh store");
-    loaded = MemoryStore();
-    attempt = TryOpen(loaded);
-    if (attempt.failure == Failure::kUnusable) attempt.failure = Failure::kUnwritable;
-  }
-  if (attempt.failure == Failure::kNone) {
-    values_ = std::move(loaded);
-    return;
-  }
-  values_ = std::move(loaded);
-  if (!attempt.loaded) Salvage();
-  GoMemoryOnly(attempt.reason);
+  if (attempt.failure == Failure::kDamaged) return StartAfresh(attempt.reason);
+  if (attempt.failure == Failure::kForeign) return LeaveAlone(attempt.reason);
+  Settle(std::move(attempt), std::move(loaded));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -38,7 +39,8 @@ Result<std::unique_ptr<Font>> Font::Load(const std::string& path) {
 }
 
 float Font::Scale(float size) const {
-  return stbtt_ScaleForMappingEmToPixels(&face_->info, size);
+  const float bounded = size > 0 ? std::min(size, kMaxSize) : 0.0f;  // NaN too becomes 0
+  return stbtt_ScaleForMappingEmToPixels(&face_->info, bounded);
 }
 
 float Font::Ascent(float size) const {

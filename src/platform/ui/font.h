@@ -19,6 +19,10 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
+  /// (pixels) The largest em size: text asked for larger (a script can set any font size) is
+  /// measured and drawn at this size, so glyph boxes stay well inside the range of an int.
+  static constexpr float kMaxSize = 2048;
+
   /// Reads a .ttf file; a missing or unreadable file gives an error naming it.
   static Result<std::unique_ptr<Font>> Load(const std::string& path);
 

@@ -45,7 +45,8 @@ UiVector Label::PreferredSize() const {
 
 float Label::PixelSize(const Font& face, const UiBox& box, float pixels_per_unit) const {
   auto pixels = [pixels_per_unit](int units) {
-    return std::max(1.0f, std::round(static_cast<float>(units) * pixels_per_unit));
+    return std::clamp(std::round(static_cast<float>(units) * pixels_per_unit), 1.0f,
+                      Font::kMaxSize);
   };
   if (!bestFit) return pixels(std::max(1, fontSize));
   const float smallest = pixels(std::max(1, std::min(minSize, maxSize)));

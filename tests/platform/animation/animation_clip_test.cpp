@@ -89,7 +89,7 @@ TEST(AnimationClipTest, ValidationNamesTheFault) {
     AnimationClip clip;
     clip.name = "bite";
     c.spoil(clip);
-    Result<bool> checked = ValidateClip(clip);
+    const Result<void> checked = ValidateClip(clip);
     ASSERT_FALSE(checked.ok()) << c.fault;
     EXPECT_NE(checked.error().find(c.fault), std::string::npos) << checked.error();
     EXPECT_NE(checked.error().find("\"bite\""), std::string::npos) << checked.error();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -145,6 +146,12 @@ class TempDir {
     return file;
   }
   std::string Path(const std::string& name) const { return (path_ / name).string(); }
+  // A FIFO that nothing writes to: opening it for reading as usual waits for ever.
+  std::string Fifo(const std::string& name) const {
+    const std::string file = Path(name);
+    EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
+    return file;
+  }
 
  private:
   static inline int counter_ = 0;
@@ -506,6 +513,7 @@ TEST(PictureTest, ErrorsNameTheFileAndTheReason) {
   const std::vector<ErrorCase> cases{
       {"missing", dir.Path("missing.png"), "No such file or directory"},
       {"directory", dir.Path(""), "Is a directory"},
+      {"FIFO", dir.Fifo("pipe.png"), "not a regular file"},
       {"empty", dir.Write("empty.png", {}), "empty file"},
       {"text",
        dir.Write("text.png", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}),

@@ -26,124 +26,24 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/store_test_support.h"
+
 namespace vork {
 namespace {
+
+using store_test::CapturingStderr;
+using store_test::FileHolds;
+using store_test::GarbageBytes;
+using store_test::Lines;
+using store_test::RawDb;
+using store_test::ReadFile;
+using store_test::SqliteHeader;
+using store_test::TempFolder;
+using store_test::WriteFile;
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// A fresh folder under testing::TempDir(), removed (with everything in it) afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = testing::TempDir() + "vork-store-XXXXXX";
-    const char* made = ::mkdtemp(pattern.data());
-    path_ = made != nullptr ? made : "";
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    // Folders made read-only by a test must be writable again to be emptied.
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_directory(ec)) {
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-      }
-    }
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Whether the file at `path` holds exactly `bytes` (without printing megabytes when not).
-testing::AssertionResult FileHolds(const std::string& path, const std::string& bytes) {
-  const std::string actual = ReadFile(path);
-  if (actual == bytes) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << path << " holds " << actual.size() << " bytes other than the expected " << bytes.size();
-}
-
-std::string GarbageBytes(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
-// Runs `body` with standard error captured; gives what was written to it.
-template <typename Body>
-std::string CapturingStderr(Body&& body) {
-  testing::internal::CaptureStderr();
-  body();
-  return testing::internal::GetCapturedStderr();
-}
-
-// A direct SQLite connection, to look at a store file from outside.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
-    }
-  }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-  ~RawDb() { sqlite3_close_v2(db_); }
-
-  // The first column of the first row, as text ("<null>" for NULL, "<none>" for no row).
-  std::string Text(const std::string& sql, const std::optional<std::string>& key = {}) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      return "<error: " + std::string(sqlite3_errmsg(db_)) + ">";
-    }
-    if (key) sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-    std::string result = "<none>";
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      result = text != nullptr
-                   ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))
-                   : "<null>";
-    } else if (rc != SQLITE_DONE) {
-      result = "<error: " + std::string(sqlite3_errmsg(db_)) + ">";
-    }
-    sqlite3_finalize(stmt);
-    return result;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 std::uint32_t Bits(float value) {
   return std::bit_cast<std::uint32_t>(value);
@@ -380,10 +280,11 @@ std::string AsideNameIn(const std::string& message, const std::string& path) {
   return std::regex_search(message, match, pattern) ? match.str() : "";
 }
 
-TEST(SqliteStoreTest, GarbageFileIsMovedAsideWithItsCompanions) {
+TEST(SqliteStoreTest, BrokenDatabaseIsMovedAsideWithItsCompanions) {
   TempFolder folder;
   const std::string path = folder / "settings.db";
-  const std::string garbage = GarbageBytes(10000, 1);
+  // An SQLite header, then nothing that makes sense.
+  const std::string garbage = SqliteHeader() + GarbageBytes(10000, 1);
   const std::string wal = GarbageBytes(3000, 2);
   const std::string shm = GarbageBytes(32768, 3);
   WriteFile(path, garbage);
@@ -420,9 +321,9 @@ TEST(SqliteStoreTest, TakenAsideNamesGetACounterAndAreKept) {
   for (long long t = now; t < now + 5; ++t) {
     WriteFile(path + ".corrupt-" + std::to_string(t), "older " + std::to_string(t));
   }
-  const std::string garbage =
-      "not a database at all, but long enough to be read as a header!!!"
-      "................................................................";
+  const std::string garbage = SqliteHeader() +
+                              "and then not a database at all, but long enough for a header!!!"
+                              "................................................................";
   WriteFile(path, garbage);
   std::unique_ptr<SettingsStore> store;
   const std::string errors = CapturingStderr([&] { store = OpenSettingsStore(path); });
@@ -493,42 +394,6 @@ TEST(SqliteStoreTest, DatabaseCutInsideItsHeaderIsMovedAside) {
   EXPECT_TRUE(FileHolds(aside, truncated));
   store->SetInt("fresh", 1);
   EXPECT_EQ(store->GetInt("fresh"), 1);
-}
-
-TEST(SqliteStoreTest, FolderAtThePathIsMovedAside) {
-  TempFolder folder;
-  const std::string path = folder / "settings.db";
-  fs::create_directories(path);
-  WriteFile(path + "/inside", "kept");
-  std::unique_ptr<SettingsStore> store;
-  const std::string errors = CapturingStderr([&] { store = OpenSettingsStore(path); });
-  const std::string aside = AsideNameIn(errors, path);
-  ASSERT_NE(aside, "") << errors;
-  EXPECT_TRUE(FileHolds(aside + "/inside", "kept"));
-  store->SetInt("fresh", 1);
-  store.reset();
-  EXPECT_TRUE(fs::is_regular_file(path));
-}
-
-TEST(SqliteStoreTest, OtherDatabaseWithClashingTablesIsMovedAside) {
-  TempFolder folder;
-  const std::string path = folder / "settings.db";
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE ints(a, b, c); INSERT INTO ints VALUES(1, 2, 3);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
-  std::unique_ptr<SettingsStore> store;
-  const std::string errors = CapturingStderr([&] { store = OpenSettingsStore(path); });
-  const std::string aside = AsideNameIn(errors, path);
-  ASSERT_NE(aside, "") << errors;
-  EXPECT_EQ(RawDb(aside).Text("SELECT c FROM ints"), "3");
-  store->SetInt("fresh", 1);
-  store.reset();
-  EXPECT_EQ(RawDb(path).Text("SELECT value FROM ints WHERE key = 'fresh'"), "1");
 }
 
 TEST(SqliteStoreTest, EmptyFileIsAnEmptyDatabase) {
@@ -775,6 +640,36 @@ TEST(SqliteStoreTest, ReadOnlyFolderMeansMemoryOnly) {
   // A broken file that cannot be moved aside stays as it is.
   EXPECT_TRUE(FileHolds(ro + "/garbage.db", garbage));
   EXPECT_EQ(std::distance(fs::directory_iterator(ro), fs::directory_iterator()), 2);
+}
+
+TEST(SqliteStoreTest, FileThatCannotBeReadIsLeftAlone) {
+  TempFolder folder;
+  fs::permissions(folder.path(), fs::perms::all);  // 0777: a fresh file could be made here.
+  const std::string path = folder / "settings.db";
+  {
+    auto store = OpenSettingsStore(path);
+    store->SetInt("kept", 42);
+  }
+  const std::string before = ReadFile(path);
+  fs::permissions(path, fs::perms::none);
+  const ChildRun run = RunUnprivileged([&](int report) {
+    auto store = OpenSettingsStore(path);
+    store->SetInt("new", 7);
+    WriteAll(report, std::to_string(store->GetInt("kept", -1)) + " " +
+                         std::to_string(store->GetInt("new")));
+  });
+  if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == kNoNobody) {
+    GTEST_SKIP() << "cannot run as nobody";
+  }
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_EQ(run.report, "-1 7");
+  ASSERT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+  EXPECT_THAT(run.errors, HasSubstr("settings store '" + path +
+                                    "' cannot be written (cannot read "
+                                    "it: Permission denied); settings are kept in memory only"));
+  // Not moved aside: still there, as it was, and alone in its folder.
+  EXPECT_TRUE(FileHolds(path, before));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(SqliteStoreTest, ReadOnlyFileInWritableFolderKeepsItsValues) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/glyph_atlas.h"
 #include "platform/ui/ui_test_scene.h"
@@ -119,6 +120,19 @@ TEST_F(LabelTest, BestFitShrinksTheTextUntilItFits) {
   EXPECT_LE(layout->size.x, 120);
   EXPECT_LE(layout->size.y, 30);
   EXPECT_GT(layout->size.x, 80);  // not smaller than it needs to be
+}
+
+TEST_F(LabelTest, AnyFontSizeAScriptSetsIsDrawnAtMostAtTheLargestSize) {
+  Label& label = MakeLabel("Wg", {0, 0, 200, 40}, TextAnchor::kUpperLeft);
+  for (const int size : {std::numeric_limits<int>::max(), 1 << 30, 100000}) {
+    SCOPED_TRACE(size);
+    label.fontSize = size;
+    const std::optional<TextLayout> layout = label.ScreenLayout();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->glyphs.size(), 2u);
+    EXPECT_LE(layout->size.y, 2 * Font::kMaxSize);
+    EXPECT_GT(label.PreferredSize().x, 0);
+  }
 }
 
 TEST_F(LabelTest, WithoutTheFontLabelsKeepTheirTextAndOneLineSaysWhy) {
