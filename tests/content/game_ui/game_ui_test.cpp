@@ -145,5 +145,69 @@ TEST_F(GameUiTest, PlayIsWiredToTheClickSoundAndTheDifficultyPage) {
   EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
 }
 
+// The controls of the break, the shop, game over, the quit prompt and the settings, each
+// pressed or moved as a player would, and what its operation did.
+TEST_F(GameUiTest, TheRunsControlsReachTheirOperations) {
+  Scene& scene = engine_.scene();
+  auto press = [&](const char* name) {
+    SceneObject* control = scene.FindAny(name);
+    ASSERT_NE(control, nullptr) << name;
+    Button* button = control->GetComponent<Button>();
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->onClick.size(), 2u) << name << ": the click sound, then its operation";
+    button->Press();
+  };
+  SettingsStore& store = engine_.store();
+  MainScript& flow = *flow_;
+
+  flow.LevelEnded();  // the break, with its shop button
+  press("evolveButton");
+  EXPECT_TRUE(flow.shopStuff->activeSelf());
+  flow.points = 1000;
+  press("buyHpButton");
+  EXPECT_EQ(flow.vorkHpTotal, 110);
+  press("buyRegenButton");
+  EXPECT_EQ(flow.hpRegenerationSpeed, 1.1f);
+  press("buySpeedButton");
+  EXPECT_EQ(flow.speed, 5.25f);
+  press("closeShopButton");
+  EXPECT_FALSE(flow.shopStuff->activeSelf());
+  EXPECT_TRUE(flow.evolveButton->activeSelf());
+
+  flow.VorkDie();
+  ASSERT_TRUE(flow.gameOverPrompt->activeSelf());
+  press("revivalNoButton");
+  EXPECT_FALSE(flow.gameOverPrompt->activeSelf());
+  EXPECT_TRUE(flow.gameOverFinal->activeSelf());
+  flow.VorkDie();
+  ASSERT_TRUE(flow.gameOverPrompt->activeSelf()) << "no revival yet";
+  press("revivalYesButton");
+  EXPECT_FALSE(flow.gameOverStuff->activeSelf());
+  EXPECT_TRUE(flow.isImmortal);
+
+  store.SetInt("WatchAdNow", 0);
+  flow.VorkDie();  // again in the same level: the final panel only
+  press("returnButton");
+  EXPECT_EQ(store.GetInt("WatchAdNow"), 1);
+  store.SetInt("WatchAdNow", 0);
+  flow.ClickedSettingsIcon();
+  flow.OpenPromptQuit();
+  press("quitYesButton");
+  EXPECT_EQ(store.GetInt("WatchAdNow"), 1);
+
+  scene.FindAny("DespawnSlider")->GetComponent<Slider>()->SetValue(4);
+  EXPECT_EQ(store.GetInt("DespawnT"), 4);
+  EXPECT_EQ(flow.despawnText->GetComponent<Label>()->text, "*4min*");
+  scene.FindAny("VolumeSlider")->GetComponent<Slider>()->SetValue(0.3f);
+  EXPECT_EQ(store.GetFloat("VolumeT"), 0.3f);
+  for (const char* box : {"showHpCheck", "showPointsCheck", "showEnemiesCheck"}) {
+    scene.FindAny(box)->GetComponent<CheckBox>()->SetIsOn(true);
+    scene.FindAny(box)->GetComponent<CheckBox>()->SetIsOn(false);
+  }
+  EXPECT_FALSE(flow.showHp || flow.showPoints || flow.showEnemies);
+  EXPECT_EQ(store.GetInt("ShowHpT") + store.GetInt("ShowPointsT") + store.GetInt("ShowEnemiesT"),
+            3);
+}
+
 }  // namespace
 }  // namespace vork
