@@ -114,6 +114,20 @@ TEST_F(GameUiTest, TheFeedStacksNewestOnTopUnderThePointsCounter) {
   EXPECT_GT(above, screen.y + screen.height * 0.5f) << "the feed stays in the screen's top half";
 }
 
+// The longest record texts stay on one line of their label, so the three never run together.
+TEST_F(GameUiTest, ARecordWithItsOldValueFitsOnOneLine) {
+  const char* longest[] = {"Highest Level Reached On Easy: 9999 -> 10000",
+                           "Highest Level Reached On Normal: 9999 -> 10000",
+                           "Highest Level Reached On Hard: 9999 -> 10000"};
+  for (std::size_t i = 0; i < flow_->topScores.size(); ++i) {
+    const ObjectRef& record = flow_->topScores[i];
+    Label& label = *record->GetComponent<Label>();
+    label.SetText(longest[i]);
+    EXPECT_LE(label.PreferredSize().x, RectOf(*record).size().x) << longest[i];
+    EXPECT_LE(label.PreferredSize().y, RectOf(*record).size().y) << longest[i];
+  }
+}
+
 // A control half off its panel or off the screen cannot be pressed where it is drawn.
 TEST_F(GameUiTest, EveryControlLiesOnTheScreenAndInsideItsPanel) {
   const ObjectRef canvas = Named("Canvas");
