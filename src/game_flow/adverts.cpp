@@ -96,4 +96,15 @@ void MainScript::HandleUserEarnedReward2(const AdReward&) {
   StoreFlag(ad1, 1);
 }
 
+// Declining the revival leaves the final panel, from which the run ends.
+void MainScript::NoWatchAd() {
+  SetShown(gameOverPrompt, false);
+  SetShown(gameOverFinal, true);
+}
+
+// The revival without an advert.
+void MainScript::WatchedAdSuccesfully() {
+  ResurrectVork();
+}
+
 }  // namespace vork

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game_flow/ui_access.h"
 #include "personnel/vork_script.h"
 #include "platform/core/engine.h"
+#include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -18,6 +20,18 @@ constexpr std::int32_t kMostRevivals = 6;        // per run
 constexpr float kInvulnerableAfterRevival = 15;  // (s)
 
 }  // namespace
+
+// The refresh that follows rounds the health to whole percent, so the creature dies at half a
+// percent of its maximum or less, not only at exactly 0.
+void MainScript::DamagePlayer(std::int32_t by) {
+  if (isImmortal) return;
+  if (by < 0) {
+    LogError("MainScript: DamagePlayer was given " + std::to_string(by) + "; damage heals nothing");
+    return;
+  }
+  vorkHp = std::max(vorkHp - static_cast<float>(by), 0.0f);
+  UpdateHpBar();
+}
 
 void MainScript::VorkDie() {
   CloseJoysticks();
@@ -31,15 +45,21 @@ void MainScript::VorkDie() {
   SetText(reachedLevelEnd, "Reached Level " + std::to_string(currentLevel));
   SetText(casualtyEnd, "Total Casualties: " + std::to_string(casualties));
 
+  Escort();
+}
+
+// One member walks up to the creature; the rest stop fighting and gather around it.
+void MainScript::Escort() {
   if (npcs.empty()) return;
-  // One member walks up to the creature; the rest stop fighting and gather around it. The
-  // leader is drawn now so the draws stay in order; its walk comes with the staff's behaviour.
   const auto leader =
       static_cast<std::size_t>(engine().random().Range(0, static_cast<std::int32_t>(npcs.size())));
   for (std::size_t i = 0; i < npcs.size(); ++i) {
-    if (i == leader || !npcs[i]) continue;
-    VorkScript* staff = npcs[i]->GetComponent<VorkScript>();
+    VorkScript* staff = npcs[i] ? npcs[i]->GetComponent<VorkScript>() : nullptr;
     if (!staff) continue;
+    if (i == leader) {
+      staff->GoToVork();
+      continue;
+    }
     staff->dontGoAround = true;
     staff->dontAttack = true;
     staff->goesAroundVork = true;

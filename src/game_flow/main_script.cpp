@@ -127,7 +127,7 @@ void DescribeMenus(TypeBuilder<MainScript>& type) {
       .Field("showEnemies", &MainScript::showEnemies);
 }
 
-void DescribeOperations(TypeBuilder<MainScript>& type) {
+void DescribeRunOperations(TypeBuilder<MainScript>& type) {
   type.Operation("SpawnNpcs", &MainScript::SpawnNpcs)
       .Operation("NpcDied", &MainScript::NpcDied)
       .Operation("LevelEnded", &MainScript::LevelEnded)
@@ -143,10 +143,16 @@ void DescribeOperations(TypeBuilder<MainScript>& type) {
       .Operation("FadeOutAll", &MainScript::FadeOutAll)
       .Operation("UpdateCounters", &MainScript::UpdateCounters)
       .Operation("UpdateHpBar", &MainScript::UpdateHpBar)
+      .Operation("DamagePlayer", &MainScript::DamagePlayer)
       .Operation("VorkDie", &MainScript::VorkDie)
       .Operation("ResurrectVork", &MainScript::ResurrectVork)
-      .Operation("SetRecords", &MainScript::SetRecords)
-      .Operation("StartGame", &MainScript::StartGame)
+      .Operation("VorkReturnToContainment", &MainScript::VorkReturnToContainment)
+      .Operation("QuitGame", &MainScript::QuitGame)
+      .Operation("SetRecords", &MainScript::SetRecords);
+}
+
+void DescribeMenuOperations(TypeBuilder<MainScript>& type) {
+  type.Operation("StartGame", &MainScript::StartGame)
       .Operation("PlayEasy", &MainScript::PlayEasy)
       .Operation("PlayNormal", &MainScript::PlayNormal)
       .Operation("PlayHard", &MainScript::PlayHard)
@@ -162,13 +168,28 @@ void DescribeOperations(TypeBuilder<MainScript>& type) {
       .Operation("ClickedButton", &MainScript::ClickedButton)
       .Operation("GiveBonus", &MainScript::GiveBonus)
       .Operation("UpdateShop", &MainScript::UpdateShop)
-      .Operation("AdLeave", &MainScript::AdLeave)
+      .Operation("BuyHp", &MainScript::BuyHp)
+      .Operation("BuyRegen", &MainScript::BuyRegen)
+      .Operation("BuySpeed", &MainScript::BuySpeed)
+      .Operation("OpenShop", &MainScript::OpenShop)
+      .Operation("CloseShop", &MainScript::CloseShop)
+      .Operation("DespawnTimeChanged", &MainScript::DespawnTimeChanged)
+      .Operation("VolumeChanged", &MainScript::VolumeChanged)
+      .Operation("ShowHp", &MainScript::ShowHp)
+      .Operation("ShowPoints", &MainScript::ShowPoints)
+      .Operation("ShowEnemies", &MainScript::ShowEnemies);
+}
+
+void DescribeAdvertOperations(TypeBuilder<MainScript>& type) {
+  type.Operation("AdLeave", &MainScript::AdLeave)
       .Operation("Interstitial_OnAdLoaded", &MainScript::Interstitial_OnAdLoaded)
       .Operation("LoadAdMid", &MainScript::LoadAdMid)
       .Operation("AdMid", &MainScript::AdMid)
       .Operation("LoadAdMorePoints", &MainScript::LoadAdMorePoints)
       .Operation("MorePointsWatched", &MainScript::MorePointsWatched)
       .Operation("LoadAdRespawn", &MainScript::LoadAdRespawn)
+      .Operation("NoWatchAd", &MainScript::NoWatchAd)
+      .Operation("WatchedAdSuccesfully", &MainScript::WatchedAdSuccesfully)
       .Operation("ShowGDPRConsentDialogAndWait", &MainScript::ShowGDPRConsentDialogAndWait)
       .Operation("ShowTermsOfService", &MainScript::ShowTermsOfService)
       .Operation("TermsOfServiceDialogClosed", &MainScript::TermsOfServiceDialogClosed);
@@ -202,7 +223,9 @@ void MainScript::Describe(TypeBuilder<MainScript>& type) {
       .Field("rewarded", &MainScript::rewarded)
       .Field("rewarded2", &MainScript::rewarded2)
       .Field("ADS_PERSONALIZATION_CONSENT", &MainScript::ADS_PERSONALIZATION_CONSENT);
-  DescribeOperations(type);
+  DescribeRunOperations(type);
+  DescribeMenuOperations(type);
+  DescribeAdvertOperations(type);
 }
 
 ThirdPersonMovement* MainScript::Creature() {

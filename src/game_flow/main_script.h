@@ -192,9 +192,15 @@ class MainScript : public Component {
   void UpdateCounters();
   void UpdateHpBar();
 
-  // Death and records.
+  // Damage, death and records.
+  /// A punch or a bullet takes `by` from the creature's health, unless it is invulnerable.
+  void DamagePlayer(std::int32_t by);
   void VorkDie();
   void ResurrectVork();
+  /// End the run: a level above the difficulty's record becomes the record, and the scene is
+  /// reloaded for the next run. The two are the same.
+  void VorkReturnToContainment();
+  void QuitGame();
   void SetRecords();
 
   // Menus.
@@ -216,6 +222,18 @@ class MainScript : public Component {
 
   // Shop.
   void UpdateShop();
+  void BuyHp();
+  void BuyRegen();
+  void BuySpeed();
+  void OpenShop();
+  void CloseShop();
+
+  // Settings.
+  void DespawnTimeChanged();
+  void VolumeChanged();
+  void ShowHp();
+  void ShowPoints();
+  void ShowEnemies();
 
   // Adverts.
   void AdLeave();
@@ -227,6 +245,8 @@ class MainScript : public Component {
   void MorePointsWatched();
   void LoadAdRespawn();
   void HandleUserEarnedReward2(const AdReward& reward);
+  void NoWatchAd();
+  void WatchedAdSuccesfully();
 
   // Consent.
   Routine ShowGDPRConsentDialogAndWait();
@@ -243,6 +263,7 @@ class MainScript : public Component {
   void SettleConsent();
   void InitialiseAdvertising();
   void RestoreSettings();
+  void ApplyStoredVolume();
   void TakeSpawnPositions();
   void CountDownBreak(float dt);
   void Regenerate(float dt);
@@ -256,6 +277,14 @@ class MainScript : public Component {
   Vector3 FirstLevelPosition();
   Vector3 AnyPosition();
   void SpawnOne(bool first_level);
+  /// At the creature's death: one member walks up to it, the rest stop and gather around.
+  void Escort();
+  void EndRun();
+  /// One purchase of the shop's item (0 health, 1 regeneration, 2 speed); false when the
+  /// points do not cover its price.
+  bool Buy(std::size_t item);
+  /// After a purchase: the shop's labels and the points counter.
+  void Bought();
   /// Plays `clip` once on `auds`; `field` names the clip's field for the log.
   void PlaySound(const AudioClipPtr& clip, const char* field);
   /// The creature's controller on the parent of "T-Pose", or null (logged) when missing.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,34 @@ constexpr RecordLabel kRecordLabels[] = {
     {3, "Highest Level Reached On Hard: ", "Highest Level Reached On Hard "},
 };
 
+constexpr const char* kGameScene = "GameScene";
+
 }  // namespace
+
+// The level reached is the number of levels cleared, since the first level is 0. Only a higher
+// level is a record; its gain is kept for the next start menu to show once.
+void MainScript::EndRun() {
+  SettingsStore& store = engine().store();
+  const std::string record_key = keys::TopScoreKeyName(difficulty);
+  const std::int32_t record = store.GetInt(record_key);
+  if (record < currentLevel) {
+    const std::int64_t gain = std::int64_t{currentLevel} - record;
+    Write(store, keys::kNewRecord,
+          static_cast<std::int32_t>(std::min<std::int64_t>(gain, INT32_MAX)));
+    store.SetInt(record_key, currentLevel);
+  }
+  // The next start-up shows the leaving advert.
+  Write(store, keys::kWatchAdNow, 1);
+  engine().scenes().Load(kGameScene);
+}
+
+void MainScript::VorkReturnToContainment() {
+  EndRun();
+}
+
+void MainScript::QuitGame() {
+  EndRun();
+}
 
 // A record set by the last run shows once with its old value, then plainly from the next start.
 void MainScript::SetRecords() {

@@ -7,10 +7,8 @@
 #include "game_flow/time_text.h"
 #include "game_flow/ui_access.h"
 #include "map/gen_map.h"
-#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/error_log.h"
-#include "platform/core/format.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -51,28 +49,6 @@ void MainScript::Start() {
   engine().time().SetTimeScale(1);
   TakeSpawnPositions();
   isFirstTime = true;
-}
-
-// A stored 0 counts as never set, so a fresh installation, and a volume slid to 0 before the
-// last quit, start at the defaults.
-void MainScript::RestoreSettings() {
-  SettingsStore& store = engine().store();
-  if (Read(store, keys::kDespawnT) == 0) Write(store, keys::kDespawnT, 2);
-  timeToDespawn = static_cast<float>(Read(store, keys::kDespawnT));
-  SetSliderValue(DespawnSlider, timeToDespawn);
-
-  if (Read(store, keys::kVolumeT) == 0.0f) Write(store, keys::kVolumeT, 1.0f);
-  const float volume = Read(store, keys::kVolumeT);
-  SetSliderValue(VolumeSlider, volume);
-  if (Audio* audio = Audio::Of(engine())) audio->SetMasterVolume(volume);
-
-  showHp = Read(store, keys::kShowHpT) == 0;
-  showPoints = Read(store, keys::kShowPointsT) == 0;
-  showEnemies = Read(store, keys::kShowEnemiesT) == 0;
-  SetToggle(showHpCheck, showHp);
-  SetToggle(showPointsCheck, showPoints);
-  SetToggle(showEnemiesCheck, showEnemies);
-  SetText(despawnText, "*" + FormatFloat(timeToDespawn) + "min*");
 }
 
 void MainScript::TakeSpawnPositions() {

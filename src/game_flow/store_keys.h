@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/store/settings_store.h"
@@ -28,7 +31,8 @@ inline constexpr IntKey kNpa{"npa"};
 inline constexpr IntKey kWatchAdNow{"WatchAdNow"};
 /// Minutes a dead staff member's body stays; 0 counts as absent and becomes 2.
 inline constexpr IntKey kDespawnT{"DespawnT"};
-/// Master volume 0..1; 0.0 counts as absent and becomes 1.0.
+/// Master volume 0..1. Only a missing value is unset (start-up then stores 1.0); a stored 0.0
+/// is a muted game.
 inline constexpr FloatKey kVolumeT{"VolumeT"};
 /// 1: hide the health panel.
 inline constexpr IntKey kShowHpT{"ShowHpT"};
@@ -51,6 +55,13 @@ inline std::int32_t Read(SettingsStore& store, IntKey key, std::int32_t fallback
 }
 inline float Read(SettingsStore& store, FloatKey key, float fallback = 0.0f) {
   return store.GetFloat(key.name, fallback);
+}
+/// The stored value, or nothing when the key was never written. A stored value that is not a
+/// number (the store edited by hand) is no setting either.
+inline std::optional<float> ReadIfSet(SettingsStore& store, FloatKey key) {
+  const float value = store.GetFloat(key.name, std::numeric_limits<float>::quiet_NaN());
+  if (std::isnan(value)) return std::nullopt;
+  return value;
 }
 inline void Write(SettingsStore& store, IntKey key, std::int32_t value) {
   store.SetInt(key.name, value);

@@ -221,6 +221,12 @@ class GameFlowTest : public ::testing::Test {
         &scene.CreateObject("showPointsCheck", &settings).AddComponent<CheckBox>().object();
     f.showEnemiesCheck =
         &scene.CreateObject("showEnemiesCheck", &settings).AddComponent<CheckBox>().object();
+    // The controls run their operations as the game's screens wire them.
+    despawn.onValueChanged.Bind(f, "DespawnTimeChanged");
+    f.VolumeSlider->GetComponent<Slider>()->onValueChanged.Bind(f, "VolumeChanged");
+    f.showHpCheck->GetComponent<CheckBox>()->onValueChanged.Bind(f, "ShowHp");
+    f.showPointsCheck->GetComponent<CheckBox>()->onValueChanged.Bind(f, "ShowPoints");
+    f.showEnemiesCheck->GetComponent<CheckBox>()->onValueChanged.Bind(f, "ShowEnemies");
     for (ObjectRef* hidden : {&f.menuSecondary, &f.creditsStuff, &f.settingsStuff, &f.menu2Stuff,
                               &f.promptMenuQuit, &f.settingsIcon}) {
       (*hidden)->SetActive(false);

@@ -108,7 +108,10 @@ TEST_F(GameFlowBreak, CountsDownThenShowsTheChangeLogThenTheNextLevel) {
   EXPECT_TRUE(Shown(flow().changeLogStuff));
   EXPECT_FALSE(Shown(flow().timeOutStuff));
   EXPECT_EQ(TextOf(flow().changeLogLevel), "LEVEL - 1");
-  EXPECT_EQ(TextOf(flow().changeLog), "Personnel Count 25 >> 41\n");
+  // The personnel line, then Normal's five growth picks.
+  const std::string log = TextOf(flow().changeLog);
+  EXPECT_TRUE(log.starts_with("Personnel Count 25 >> 41\n")) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
   EXPECT_TRUE(flow().npcs.empty());
 
   const int waited = StepUntil([&] { return !flow().npcs.empty(); }, 400);

@@ -20,17 +20,18 @@ SceneObject& Title(Scene& scene, const std::string& name, SceneObject& parent, f
                    {.size = size, .bold = true});
 }
 
+// Under the menu's buttons, one record a line, wide enough for a new record with its old value.
 void BuildRecords(Scene& scene, SceneObject& menu, MainScript& flow) {
-  SceneObject& records = MakePanel(scene, "records", menu, {{1, 0}, {1, 0}, {-32, 32}, {340, 170}});
+  SceneObject& records =
+      MakePanel(scene, "records", menu, {{0.5f, 0}, {0.5f, 0}, {0, 16}, {600, 170}});
   flow.menuPrimary.push_back(&records);
-  MakeLabel(scene, "recordsTitle", records, {{0.5f, 1}, {0.5f, 1}, {0, -10}, {320, 36}}, "Records",
+  MakeLabel(scene, "recordsTitle", records, {{0.5f, 1}, {0.5f, 1}, {0, -10}, {580, 36}}, "Records",
             {.size = 24, .bold = true});
   const char* names[] = {"topScoreEasy", "topScoreNormal", "topScoreHard"};
   for (std::size_t i = 0; i < flow.topScores.size(); ++i) {
     const float y = -52 - 36 * static_cast<float>(i);
-    flow.topScores[i] =
-        &MakeLabel(scene, names[i], records, {{0.5f, 1}, {0.5f, 1}, {0, y}, {310, 34}}, "",
-                   {.size = 20, .alignment = TextAnchor::kMiddleLeft});
+    flow.topScores[i] = &MakeLabel(scene, names[i], records,
+                                   {{0.5f, 1}, {0.5f, 1}, {0, y}, {580, 34}}, "", {.size = 20});
   }
 }
 

@@ -114,6 +114,20 @@ TEST_F(GameUiTest, TheFeedStacksNewestOnTopUnderThePointsCounter) {
   EXPECT_GT(above, screen.y + screen.height * 0.5f) << "the feed stays in the screen's top half";
 }
 
+// The longest record texts stay on one line of their label, so the three never run together.
+TEST_F(GameUiTest, ARecordWithItsOldValueFitsOnOneLine) {
+  const char* longest[] = {"Highest Level Reached On Easy: 9999 -> 10000",
+                           "Highest Level Reached On Normal: 9999 -> 10000",
+                           "Highest Level Reached On Hard: 9999 -> 10000"};
+  for (std::size_t i = 0; i < flow_->topScores.size(); ++i) {
+    const ObjectRef& record = flow_->topScores[i];
+    Label& label = *record->GetComponent<Label>();
+    label.SetText(longest[i]);
+    EXPECT_LE(label.PreferredSize().x, RectOf(*record).size().x) << longest[i];
+    EXPECT_LE(label.PreferredSize().y, RectOf(*record).size().y) << longest[i];
+  }
+}
+
 // A control half off its panel or off the screen cannot be pressed where it is drawn.
 TEST_F(GameUiTest, EveryControlLiesOnTheScreenAndInsideItsPanel) {
   const ObjectRef canvas = Named("Canvas");
@@ -143,6 +157,70 @@ TEST_F(GameUiTest, PlayIsWiredToTheClickSoundAndTheDifficultyPage) {
   EXPECT_TRUE(flow_->menuSecondary->activeSelf());
   EXPECT_FALSE(play_button->activeSelf());
   EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
+}
+
+// The controls of the break, the shop, game over, the quit prompt and the settings, each
+// pressed or moved as a player would, and what its operation did.
+TEST_F(GameUiTest, TheRunsControlsReachTheirOperations) {
+  Scene& scene = engine_.scene();
+  auto press = [&](const char* name) {
+    SceneObject* control = scene.FindAny(name);
+    ASSERT_NE(control, nullptr) << name;
+    Button* button = control->GetComponent<Button>();
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->onClick.size(), 2u) << name << ": the click sound, then its operation";
+    button->Press();
+  };
+  SettingsStore& store = engine_.store();
+  MainScript& flow = *flow_;
+
+  flow.LevelEnded();  // the break, with its shop button
+  press("evolveButton");
+  EXPECT_TRUE(flow.shopStuff->activeSelf());
+  flow.points = 1000;
+  press("buyHpButton");
+  EXPECT_EQ(flow.vorkHpTotal, 110);
+  press("buyRegenButton");
+  EXPECT_EQ(flow.hpRegenerationSpeed, 1.1f);
+  press("buySpeedButton");
+  EXPECT_EQ(flow.speed, 5.25f);
+  press("closeShopButton");
+  EXPECT_FALSE(flow.shopStuff->activeSelf());
+  EXPECT_TRUE(flow.evolveButton->activeSelf());
+
+  flow.VorkDie();
+  ASSERT_TRUE(flow.gameOverPrompt->activeSelf());
+  press("revivalNoButton");
+  EXPECT_FALSE(flow.gameOverPrompt->activeSelf());
+  EXPECT_TRUE(flow.gameOverFinal->activeSelf());
+  flow.VorkDie();
+  ASSERT_TRUE(flow.gameOverPrompt->activeSelf()) << "no revival yet";
+  press("revivalYesButton");
+  EXPECT_FALSE(flow.gameOverStuff->activeSelf());
+  EXPECT_TRUE(flow.isImmortal);
+
+  store.SetInt("WatchAdNow", 0);
+  flow.VorkDie();  // again in the same level: the final panel only
+  press("returnButton");
+  EXPECT_EQ(store.GetInt("WatchAdNow"), 1);
+  store.SetInt("WatchAdNow", 0);
+  flow.ClickedSettingsIcon();
+  flow.OpenPromptQuit();
+  press("quitYesButton");
+  EXPECT_EQ(store.GetInt("WatchAdNow"), 1);
+
+  scene.FindAny("DespawnSlider")->GetComponent<Slider>()->SetValue(4);
+  EXPECT_EQ(store.GetInt("DespawnT"), 4);
+  EXPECT_EQ(flow.despawnText->GetComponent<Label>()->text, "*4min*");
+  scene.FindAny("VolumeSlider")->GetComponent<Slider>()->SetValue(0.3f);
+  EXPECT_EQ(store.GetFloat("VolumeT"), 0.3f);
+  for (const char* box : {"showHpCheck", "showPointsCheck", "showEnemiesCheck"}) {
+    scene.FindAny(box)->GetComponent<CheckBox>()->SetIsOn(true);
+    scene.FindAny(box)->GetComponent<CheckBox>()->SetIsOn(false);
+  }
+  EXPECT_FALSE(flow.showHp || flow.showPoints || flow.showEnemies);
+  EXPECT_EQ(store.GetInt("ShowHpT") + store.GetInt("ShowPointsT") + store.GetInt("ShowEnemiesT"),
+            3);
 }
 
 }  // namespace
