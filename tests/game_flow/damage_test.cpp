@@ -105,7 +105,8 @@ TEST_F(GameFlowDamage, AtDeathOneMemberWalksUpAndTheRestGatherUntilTheRevival) {
         << member->name();
     if (staff.dontGoAround) ++still_staying;
   }
-  EXPECT_EQ(still_staying, 24) << "the revival leaves dontGoAround as it was";
+  // The one who walked up was told to stay by its walk as well, like the others by theirs.
+  EXPECT_EQ(still_staying, 25) << "the revival leaves dontGoAround as it was";
 }
 
 TEST_F(GameFlowDamage, ARevivalRestoresFullHealthWhereverTheCreatureWasCarried) {

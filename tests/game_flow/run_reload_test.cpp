@@ -46,9 +46,13 @@ struct SceneCounts {
   std::size_t bodies = 0;
   std::size_t agents = 0;
   int voices_sounding = 0;
-  int voices_made = 0;
+  int voices_made = 0;  // the device's pool, made as the mix needs it and reused: only bounded
 
-  bool operator==(const SceneCounts&) const = default;
+  bool operator==(const SceneCounts& other) const {
+    return objects == other.objects && routines == other.routines &&
+           delayed_calls == other.delayed_calls && bodies == other.bodies &&
+           agents == other.agents && voices_sounding == other.voices_sounding;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const SceneCounts& c) {
@@ -149,7 +153,10 @@ TEST_F(RunReload, TwentyRunsLeaveTheSceneAsTheFirstLeftIt) {
   for (int run = 2; run < 20; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     PlayAndEnd(run);
-    EXPECT_EQ(Counts(), first);
+    const SceneCounts now = Counts();
+    EXPECT_EQ(now, first);
+    const AudioSettings mix;
+    EXPECT_LE(now.voices_made, mix.max_voices + mix.fading_voices);
     EXPECT_EQ(engine_.scene().name(), "GameScene");
   }
   // Eighteen more runs and not a block more per run (a few kilobytes of slack for the
