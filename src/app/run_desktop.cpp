@@ -9,7 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/rig/pointer_capture.h"

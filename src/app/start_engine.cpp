@@ -2,7 +2,7 @@
 
 #include "app/game_runs.h"
 #include "content/scenes.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/settings_store.h"
 
 namespace vork {

@@ -5,7 +5,7 @@
 #include "game_flow/panels.h"
 #include "game_flow/reward_flags.h"
 #include "game_flow/store_keys.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 namespace {

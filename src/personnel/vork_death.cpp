@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "content/sounds/sound_bank.h"
 #include "game_flow/main_script.h"
 #include "personnel/vork_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -141,7 +141,7 @@ const AudioClipPtr& VorkScript::Clip(ClipCache& cache, const std::string& name) 
   if (cache.looked && cache.name == name) return cache.clip;
   cache.name = name;
   cache.looked = true;
-  cache.clip = GameSounds().Find(name);
+  cache.clip = FindClip(name);
   if (!cache.clip) LogError("VorkScript: the sound bank has no clip \"" + name + "\"");
   return cache.clip;
 }

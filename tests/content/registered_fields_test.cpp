@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content/scenes.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/component_type.h"

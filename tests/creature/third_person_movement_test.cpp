@@ -14,7 +14,7 @@
 #include "joystick/kv_joystick.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/smoothing.h"

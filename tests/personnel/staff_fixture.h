@@ -21,13 +21,14 @@
 
 #include "creature/third_person_movement.h"
 #include "game_flow/main_script.h"
+#include "content/sounds/sound_bank.h"
 #include "personnel/vork_script.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/loopback_device.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/path_agent.h"
@@ -121,6 +122,7 @@ class StaffWorld {
   /// Clears the error log first: each world starts with a clean one.
   explicit StaffWorld(CreatureShape shape = {}) : shape_(shape) {
     ClearErrorLog();
+    GameSounds();  // the game's clips, which the staff name
     engine_.scenes().Register(1, "Staff", [this](Scene& scene) { Build(scene); });
     engine_.scenes().LoadNow(1);
     auto device = LoopbackAudioDevice::Open();

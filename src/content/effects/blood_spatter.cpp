@@ -9,7 +9,7 @@
 
 #include "content/effects/blood_pictures.h"
 #include "content/layers.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/render/material.h"

@@ -1,6 +1,6 @@
 #include "content/stand_ins/loading_stand_in.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 

@@ -4,7 +4,7 @@
 #include "platform/automation/command_handlers.h"
 #include "platform/automation/script_runner.h"
 #include "platform/automation/target_path.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 
 namespace vork {

@@ -11,7 +11,7 @@
 #include "content/sounds/sound_bank.h"
 #include "game_flow/main_script.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"

@@ -15,7 +15,7 @@
 #include "personnel/vork_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/path_agent.h"

@@ -1,6 +1,6 @@
 // The frame loop: the order of its steps and the fixed physics steps.
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 
