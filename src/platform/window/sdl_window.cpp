@@ -132,6 +132,8 @@ class SdlWindow : public Window {
     }
     SDL_GetWindowSize(window_, &width, &height);
     input.SetScreenSize(width, height);
+    // A touch screen plugged in (or first reported) during the game brings its controls along.
+    if (mouse_as_touch_ || SDL_GetNumTouchDevices() > 0) input.SetTouchScreen(true);
     return open;
   }
 
