@@ -34,8 +34,13 @@ constexpr float kRingSize = 220;
 constexpr float kKnobSize = 120;
 constexpr UiVector kMoveAt{210, 200};   // from the bottom-left corner, under the left thumb
 constexpr UiVector kLookAt{-210, 200};  // from the bottom-right corner, under the right thumb
-constexpr float kGlide = 0.85f;         // SmoothTime: the stick glides home in about 0.15 s
-constexpr float kPressScale = 1.15f;
+// SmoothTime. Every frame without a finger on the screen resets a gliding stick, which starts
+// its glide afresh from rest: only a short smoothing time (1 − 0.97 s) brings it home quickly,
+// in about a third of a second, so the creature stops soon after the thumb lifts.
+constexpr float kGlide = 0.97f;
+// A press tints the stick without growing it: the reset in each frame without a finger stops
+// the animation that would shrink it back, so a grown stick would stay grown once let go.
+constexpr float kPressScale = 1;
 constexpr float kTintTime = 0.2f;  // (s) of the tint fades and the scale animation
 constexpr Color kPressTint{1, 0.8f, 0.74f, 1};
 constexpr Color kBackColor{0.09f, 0.11f, 0.14f, 0.45f};
