@@ -103,7 +103,10 @@ void Shatter::MakePieces(const Source& source) {
 
 void Shatter::MakePiece(const Mesh& triangle, const MaterialRef& material, int number, int layer) {
   const SceneObject& self = object();
+  // Put together out of the scene's sight and brought to life whole, so that the physics
+  // takes in the fitted box once instead of settling a default one first.
   SceneObject& piece = scene().CreateObject("Triangle " + std::to_string(number));
+  piece.SetActive(false);
   if (layer >= 0) piece.SetLayer(layer);
   piece.SetPositionAndRotation(self.position(), self.rotation());
   MeshRenderer& renderer = piece.AddComponent<MeshRenderer>();
@@ -111,6 +114,7 @@ void Shatter::MakePiece(const Mesh& triangle, const MaterialRef& material, int n
   renderer.SetMesh(triangle);
   piece.AddComponent<BoxCollider>().FitTo(triangle);
   Rigidbody& body = piece.AddComponent<Rigidbody>();
+  piece.SetActive(true);
   // The draws go in this order: strength, then the centre's x, y and z, then the life.
   Random& random = engine().random();
   const float strength = static_cast<float>(random.Range(300, 500));
