@@ -2,6 +2,7 @@
 
 #include "content/creature/creature.h"
 #include "content/facility/facility.h"
+#include "content/facility/frozen_body.h"
 #include "content/facility/piece_dressing.h"
 #include "content/game_ui/game_ui.h"
 #include "content/layers.h"
@@ -46,6 +47,7 @@ void BuildGameScene(Scene& scene) {
                 MakeFacilityPieces(MakePieceDressing()));
   BuildFacilityLights(scene);
   BuildCreatureCamera(scene, BuildCreature(scene));
+  BuildFrozenBodies(scene);
   AddGameData(scene);
 }
 
