@@ -189,6 +189,9 @@ Result<std::unique_ptr<Window>> OpenWindow(const WindowSettings& settings) {
     if (drivers.empty()) return Opened::Fail("no display to open a window on (DISPLAY is not set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  // Fingers come as fingers: no mouse made up from them (the feeders also skip any that
+  // come), so that a thumb on a stick is never a second pointer as well.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Opened::Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
