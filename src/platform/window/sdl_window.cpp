@@ -45,7 +45,8 @@ const char* KeyName(SDL_Keycode key) {
 std::string ScreenDrivers() {
   std::string drivers;
   auto add = [&drivers](const char* name) {
-    drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
   };
   if (SDL_getenv("DISPLAY")) add("x11");
   if (SDL_getenv("WAYLAND_DISPLAY")) add("wayland");
