@@ -103,8 +103,6 @@ void Shatter::MakePieces(const Source& source) {
 
 void Shatter::MakePiece(const Mesh& triangle, const MaterialRef& material, int number, int layer) {
   const SceneObject& self = object();
-  // Put together out of the scene's sight and brought to life whole, so that the physics
-  // takes in the fitted box once instead of settling a default one first.
   SceneObject& piece = scene().CreateObject("Triangle " + std::to_string(number));
   piece.SetActive(false);
   if (layer >= 0) piece.SetLayer(layer);
@@ -112,9 +110,10 @@ void Shatter::MakePiece(const Mesh& triangle, const MaterialRef& material, int n
   MeshRenderer& renderer = piece.AddComponent<MeshRenderer>();
   if (material) renderer.materials = {material};
   renderer.SetMesh(triangle);
-  piece.AddComponent<BoxCollider>().FitTo(triangle);
+  BoxCollider& box = piece.AddComponent<BoxCollider>();
+  box.FitTo(triangle);
   Rigidbody& body = piece.AddComponent<Rigidbody>();
-  piece.SetActive(true);
+  BringIn(piece, box, body);
   // The draws go in this order: strength, then the centre's x, y and z, then the life.
   Random& random = engine().random();
   const float strength = static_cast<float>(random.Range(300, 500));
@@ -123,6 +122,19 @@ void Shatter::MakePiece(const Mesh& triangle, const MaterialRef& material, int n
   const float c = random.Range(-0.5f, 0.5f);
   body.AddExplosionForce(strength, self.position() + Vector3(a, b, c), kBlastRadius, 0);
   scene().Destroy(piece, kPieceLife + random.Range(0.0f, kPieceLifeSpread));
+}
+
+// Two thousand pieces come to life in one frame: each must enter the physics once, whole.
+// Switched on as built, a piece's box would first stand alone as a static collider and then
+// move into its body. So the box is off and the body kinematic (which the physics keeps out
+// while it has nothing to hold) as the piece comes to life; both are set right at once, and
+// the next read of the body (the blast's) takes it in with its box.
+void Shatter::BringIn(SceneObject& piece, BoxCollider& box, Rigidbody& body) {
+  box.SetEnabled(false);
+  body.isKinematic = true;
+  piece.SetActive(true);
+  box.SetEnabled(true);
+  body.isKinematic = false;
 }
 
 // Every renderer on the object goes dark, so that one with both kinds is hidden too.

@@ -10,6 +10,9 @@
 
 namespace vork {
 
+class BoxCollider;
+class Rigidbody;
+
 /// Makes its object burst into its own triangles. Every triangle of the object's mesh (a mesh
 /// renderer's, else a skinned renderer's rest-pose mesh) becomes a small physical piece named
 /// "Triangle N" on the layer "Particle", blown outwards from near the object's centre, with the
@@ -36,6 +39,7 @@ class Shatter : public Component {
   Source FindSource() const;
   void MakePieces(const Source& source);
   void MakePiece(const Mesh& triangle, const MaterialRef& material, int number, int layer);
+  void BringIn(SceneObject& piece, BoxCollider& box, Rigidbody& body);
   void Hide();
 };
 
