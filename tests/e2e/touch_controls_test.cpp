@@ -217,6 +217,36 @@ TEST_F(TouchControls, AClosedStickWithNoFingerOnTheScreenOpensAgainInTheNextFram
             "get attackButton.Button.interactable => true\n");
 }
 
+// Closed at the creature's death while a finger rests on the screen, the sticks open again
+// once the creature and its camera have stood still for a little more than half a second: the
+// creature's idle reset (after it has sunk to the floor, which takes a second and a half).
+TEST_F(TouchControls, ClosedSticksReopenWithTheCreaturesIdleReset) {
+  VorkRun run = Script(
+      "frames 120\n"
+      "touch down 5 640 650\nframes 1\n"
+      "call GameData.MainScript.VorkDie\n"
+      "get lookStick.kv_Joystick.closed\n"
+      "frames 20\n"
+      "get moveStick.kv_Joystick.closed\n"
+      "get lookStick.kv_Joystick.closed\n"
+      "get attackButton.Button.interactable\n"
+      "frames 25\n"
+      "get moveStick.kv_Joystick.closed\n"
+      "get lookStick.kv_Joystick.closed\n"
+      "get attackButton.Button.interactable\n"
+      "get attackIcon.UiImage.enabled\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "get lookStick.kv_Joystick.closed => true\n"
+            "get moveStick.kv_Joystick.closed => true\n"
+            "get lookStick.kv_Joystick.closed => true\n"
+            "get attackButton.Button.interactable => false\n"
+            "get moveStick.kv_Joystick.closed => false\n"
+            "get lookStick.kv_Joystick.closed => false\n"
+            "get attackButton.Button.interactable => true\n"
+            "get attackIcon.UiImage.enabled => true\n");
+}
+
 TEST_F(TouchControls, ADesktopWithoutATouchScreenShowsNoSticks) {
   VorkRun run = Script(
       "active MobileControls\n"
