@@ -42,7 +42,7 @@ options:
   --fullscreen        start in fullscreen (F11 toggles it)
   --screenshot FILE   write a PNG of the window's frame N (see --frames; default 1), then exit
   --frames N          run N frames in the window, then exit
-  --touch             the mouse acts as a finger on a touch screen
+  --touch             touch controls: the on-screen sticks, and the mouse acts as a finger
 
 commands:
   map-info PICTURE    print what a facility map picture holds

@@ -18,6 +18,7 @@ std::unique_ptr<Engine> StartEngine(const Options& options) {
   }
   auto engine = std::make_unique<Engine>(std::move(store), options.seed);
   engine->input().SetScreenSize(options.width, options.height);
+  engine->input().SetTouchScreen(options.touch);
   RegisterScenes(engine->scenes());
   const int first = options.scene.empty() ? 0 : engine->scenes().IndexOf(options.scene);
   if (first < 0) {

@@ -3,6 +3,7 @@
 #include "content/creature/creature.h"
 #include "content/effects/blood_spatter.h"
 #include "content/facility/facility.h"
+#include "content/facility/frozen_body.h"
 #include "content/facility/piece_dressing.h"
 #include "content/facility/secret_room.h"
 #include "content/game_ui/game_ui.h"
@@ -50,6 +51,7 @@ void BuildGameScene(Scene& scene) {
   AddSecretRoomFitting(scene);
   BuildFacilityLights(scene);
   BuildCreatureCamera(scene, BuildCreature(scene));
+  BuildFrozenBodies(scene);
   AddGameData(scene);
 }
 
