@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "creature/shatter.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"

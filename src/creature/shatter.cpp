@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"

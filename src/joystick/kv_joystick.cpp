@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "joystick/kv_joystick_utils.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/math/smoothing.h"
 #include "platform/scene/scene_object.h"

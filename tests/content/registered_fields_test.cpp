@@ -32,8 +32,6 @@ namespace {
 // scene now fills, and on one that names no reference field of a controller in the scene.
 const std::set<std::string, std::less<>> kNotYetAuthored = {
     "VorkScript.bullet",                 // the Site Guards' bullet
-    "ThirdPersonMovement.leftJoyStick",  // the touch joysticks
-    "ThirdPersonMovement.rightJoyStick",
 };
 
 // The game's controllers, whose every reference field the scene must fill.

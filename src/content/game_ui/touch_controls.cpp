@@ -1,6 +1,6 @@
 #include "content/game_ui/touch_controls.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork {

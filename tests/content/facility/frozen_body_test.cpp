@@ -11,7 +11,7 @@
 
 #include "content/creature/creature.h"
 #include "content/layers.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
@@ -85,8 +85,8 @@ TEST_F(FrozenBodyTest, TheCreaturesTouchBurstsItIntoIceAndClearsTheWay) {
   const ObjectRef body = &frozen.object();
   const std::size_t triangles =
       frozen.skin->object().GetComponent<SkinnedMeshRenderer>()->mesh()->triangle_count();
-  // Jaws first: the creature's root 2.5 units short of it, its long body reaching over.
-  scene().Find("Vork")->SetPosition(kAhead - Vector3(0, 0, 2.5f));
+  // Snout first: the creature's root 1.4 units short of it, its body reaching over.
+  scene().Find("Vork")->SetPosition(kAhead - Vector3(0, 0, 1.4f));
   Step();
   EXPECT_TRUE(frozen.shattered);
   for (Collider* bone : body->GetComponentsInChildren<Collider>()) EXPECT_FALSE(bone->enabled());

@@ -13,7 +13,7 @@
 #include "creature/third_person_movement.h"
 #include "game_flow/main_script.h"
 #include "joystick/kv_joystick.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/rig/orbit_rig.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"

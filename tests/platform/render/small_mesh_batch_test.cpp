@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/gl_fixture.h"
