@@ -32,6 +32,7 @@ and plays the game.
 
 options:
   --help              show this text and exit
+  --version           print the game's version and exit
   --headless          run without a window or sound device, at a fixed frame time
   --script FILE|-     run the automation script FILE ("-": standard input), then exit
   --seed N            seed of the shared random generator (default 1)
@@ -49,6 +50,10 @@ commands:
 )";
 }
 
+std::string VersionText() {
+  return "vork " VORK_VERSION "\n";
+}
+
 Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
   using Parsed = Result<Options>;
   Options options;
@@ -64,6 +69,8 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
       options.command.push_back(flag);
     } else if (flag == "--help" || flag == "-h") {
       options.help = true;
+    } else if (flag == "--version") {
+      options.version = true;
     } else if (flag == "--headless") {
       options.headless = true;
     } else if (flag == "--fullscreen") {
@@ -114,7 +121,8 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!options.script.empty() && picture_run) {
     return Parsed::Fail("with --script, use the script's frames and screenshot lines instead");
   }
-  if (options.headless && options.script.empty() && options.command.empty() && !options.help) {
+  if (options.headless && options.script.empty() && options.command.empty() && !options.help &&
+      !options.version) {
     return Parsed::Fail("--headless needs --script FILE|- to say what to do");
   }
   return Parsed::Ok(std::move(options));

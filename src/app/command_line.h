@@ -11,6 +11,7 @@ namespace vork {
 /// What `vork` was asked to do.
 struct Options {
   bool help = false;
+  bool version = false;  // print the game's version and exit
   bool headless = false;
   std::string script;              // a file, or "-" for standard input; empty: none
   std::uint64_t seed = 1;          // the shared random generator's seed
@@ -30,5 +31,8 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The text of `vork --help`.
 std::string UsageText();
+
+/// The line of `vork --version`: the game's name and the version it was built as.
+std::string VersionText();
 
 }  // namespace vork
