@@ -178,6 +178,24 @@ TEST(NavWorldTest, BadSettingsAndBoxesAreRefusedWithALogLine) {
   EXPECT_TRUE(world.IsOnMesh({0, 0, 0}));
 }
 
+// A piece whose box is not finite is left out of the mesh, and the rest is built.
+TEST(NavWorldTest, PiecesThatAreNotFiniteAreNamedAndLeftOut) {
+  ClearErrorLog();
+  NavScene nav([](Scene& scene) {
+    AddFloor(scene, {0, 0, 0}, 20, 20);
+    scene.CreateObject("Void").AddComponent<NavFloor>(Vector3{INFINITY, 1, 1});
+    AddWall(scene, {5, 0, 0}, NAN, 1, false, "Ghost");
+  });
+  EXPECT_EQ(ErrorLogLines(), (std::vector<std::string>{
+                                 "NavFloor on \"Void\": the floor is not finite; left out of the "
+                                 "navigation mesh",
+                                 "NavObstacle on \"Ghost\": the obstacle is not finite; left out "
+                                 "of the navigation mesh",
+                             }));
+  EXPECT_TRUE(nav.world().built());
+  EXPECT_TRUE(nav.world().IsOnMesh({5, 0, 0}));
+}
+
 TEST(NavWorldTest, FloorTooSmallForAnAgentIsReportedNotBuilt) {
   ClearErrorLog();
   NavScene nav([](Scene& scene) { AddFloor(scene, {0, 0, 0}, 0.5f, 0.5f); });
