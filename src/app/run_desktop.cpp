@@ -10,7 +10,7 @@
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/engine/engine.h"
-#include "platform/render/png_file.h"
+#include "platform/picture/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/rig/pointer_capture.h"
 #include "platform/scene/scene.h"
@@ -34,6 +34,11 @@ void Draw(Window& window, Engine& engine) {
   int width = 0, height = 0;
   window.DrawableSize(width, height);
   window.renderer().Render(&engine.scene(), width, height);
+}
+
+Result<void> SaveScreen(Window& window, const std::string& path) {
+  const Image shot = window.renderer().ReadPixels();
+  return SavePng(shot.width, shot.height, shot.rgba, path);
 }
 
 void ShowSceneName(Window& window, Engine& engine, std::string& shown) {
@@ -63,7 +68,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine
   };
   hooks.screenshot = [&](const std::string& path) {
     Draw(window, engine);
-    return SavePng(window.renderer().ReadPixels(), path);
+    return SaveScreen(window, path);
   };
   ScriptRunner runner(engine, std::move(hooks), std::cout, std::cerr);
   return runner.Run(commands);
@@ -85,9 +90,9 @@ int RunLoop(const Options& options, Window& window, Engine& engine, Audio& audio
     Draw(window, engine);
     if (++frame == last_frame) {
       if (options.screenshot.empty()) return 0;
-      const std::string problem = SavePng(window.renderer().ReadPixels(), options.screenshot);
-      if (problem.empty()) return 0;
-      std::cerr << "vork: " << problem << "\n";
+      const Result<void> saved = SaveScreen(window, options.screenshot);
+      if (saved) return 0;
+      std::cerr << "vork: " << saved.error() << "\n";
       return 2;
     }
     window.Present();

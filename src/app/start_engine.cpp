@@ -2,6 +2,7 @@
 
 #include "app/game_runs.h"
 #include "content/scenes.h"
+#include "platform/automation/shown_text.h"
 #include "platform/engine/engine.h"
 #include "platform/store/settings_store.h"
 
@@ -22,8 +23,8 @@ std::unique_ptr<Engine> StartEngine(const Options& options) {
   RegisterScenes(engine->scenes());
   const int first = options.scene.empty() ? 0 : engine->scenes().IndexOf(options.scene);
   if (first < 0) {
-    std::cerr << "vork: unknown scene \"" << options.scene << "\"; the scenes are:";
-    for (const std::string& name : engine->scenes().names()) std::cerr << " \"" << name << "\"";
+    std::cerr << "vork: unknown scene " << Quoted(options.scene) << "; the scenes are:";
+    for (const std::string& name : engine->scenes().names()) std::cerr << " " << Quoted(name);
     std::cerr << "\n";
     return nullptr;
   }

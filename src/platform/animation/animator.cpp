@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/core/error_log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork {
@@ -157,7 +157,7 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
 void Animator::Report(const std::string& key, const std::string& message) const {
   if (controller_ ? !controller_->FirstReport(key) : reported_no_controller_) return;
   if (!controller_) reported_no_controller_ = true;
-  LogError("Animator on \"" + object().name() + "\": " + message);
+  Refuse(*this, message);
 }
 
 void Animator::Update() {

@@ -19,8 +19,8 @@ Result<ObjectRef> NamedObject(ScriptContext& context, const ScriptCommand& comma
   return ScenePaths(context.engine.scene()).EvaluateObject(Word(command, 1));
 }
 
-CommandOutcome FromHook(const std::string& problem) {
-  return problem.empty() ? Done() : Refuse(problem);
+CommandOutcome FromHook(const Result<void>& done) {
+  return done ? Done() : Refuse(done.error());
 }
 
 }  // namespace
