@@ -20,15 +20,15 @@ class ConsentFlow : public ::testing::Test {
  protected:
   /// From the loading screen (scene 0) in `region`.
   VorkRun FromTheStart(const GameScript& script, const std::string& region) {
-    return RunVork({"--headless", "--script", "-", "--store", folder_.File("store.db"),
-                    "--region", region},
-                   script.text());
+    return RunVork(
+        {"--headless", "--script", "-", "--store", folder_.File("store.db"), "--region", region},
+        script.text());
   }
   /// Straight into the game scene, with the locale's variables of `environment`.
   VorkRun InTheGameScene(const GameScript& script, const std::vector<std::string>& more,
                          const std::vector<std::string>& environment = {}) {
-    std::vector<std::string> arguments = {"--headless", "--script", "-",       "--scene",
-                                          "GameScene",  "--store",  folder_.File("store.db")};
+    std::vector<std::string> arguments = {
+        "--headless", "--script", "-", "--scene", "GameScene", "--store", folder_.File("store.db")};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return RunVork(arguments, script.text(), {}, environment);
   }
@@ -154,8 +154,8 @@ TEST_F(ConsentFlow, TheSystemLocaleDecidesUnlessARegionIsGiven) {
         .Expect("count consentDialog", c.asks ? "1" : "0")
         .Expect("store int ConsentIsSet", c.asks ? "0" : "1")
         .Get("initDone", c.asks ? "false" : "true");
-    std::vector<std::string> arguments = {"--headless", "--script", "-",      "--scene",
-                                          "GameScene",  "--store",  fresh.File("store.db")};
+    std::vector<std::string> arguments = {
+        "--headless", "--script", "-", "--scene", "GameScene", "--store", fresh.File("store.db")};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     ExpectOutput(RunVork(arguments, script.text(), {}, c.environment), script);
   }

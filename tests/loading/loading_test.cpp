@@ -1,7 +1,6 @@
 // The loading screen: its question about personalised adverts, the wait and the hand-over to
 // the game scene, pressed through its popup as a player would.
 #include "loading/loading_fixture.h"
-
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 

@@ -1,8 +1,8 @@
 // The panel controller of the game scene and its advert settings, which send the player back
 // to the loading screen to answer again.
-#include "loading/loading_fixture.h"
-
 #include "loading/ui_manager.h"
+
+#include "loading/loading_fixture.h"
 
 namespace vork::loading_test {
 namespace {

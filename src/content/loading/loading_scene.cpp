@@ -29,9 +29,9 @@ const char* const kHints[] = {
 void BuildProgress(Scene& scene, SceneObject& canvas, Loading& loading) {
   MakeLabel(scene, "loadingCaption", canvas, {kCentre, kCentre, {0, -92}, {kBarLength, 30}},
             "Loading the facility", {.size = 20, .color = palette::kDim});
-  SceneObject& track = MakePanel(scene, "loadingBar", canvas,
-                                 {kCentre, kCentre, {0, -124}, {kBarLength, kBarHeight}},
-                                 palette::kTrack);
+  SceneObject& track =
+      MakePanel(scene, "loadingBar", canvas,
+                {kCentre, kCentre, {0, -124}, {kBarLength, kBarHeight}}, palette::kTrack);
   SceneObject& fill = MakeGroup(scene, "loadingBarFill", track, {kLeft, kLeft, {0, 0}, {0, 0}});
   UiImage& colour = fill.AddComponent<UiImage>();
   colour.color = palette::kButton;
@@ -44,17 +44,17 @@ void BuildProgress(Scene& scene, SceneObject& canvas, Loading& loading) {
 }
 
 void BuildHint(Scene& scene, SceneObject& canvas) {
-  SceneObject& line = MakeLabel(scene, "loadingHint", canvas,
-                                {{0.5f, 0}, {0.5f, 0}, {0, 60}, {1000, 34}}, kHints[0],
-                                {.size = 22, .color = palette::kDim});
+  SceneObject& line =
+      MakeLabel(scene, "loadingHint", canvas, {{0.5f, 0}, {0.5f, 0}, {0, 60}, {1000, 34}},
+                kHints[0], {.size = 22, .color = palette::kDim});
   line.AddComponent<HintLine>().hints.assign(std::begin(kHints), std::end(kHints));
 }
 
 // Over the whole screen, so nothing under it takes a press while it asks.
 SceneObject& BuildPopup(Scene& scene, SceneObject& canvas, Loading& loading) {
   SceneObject& popup = MakeBackdrop(scene, "gdprPopup", canvas, {0, 0, 0, 0.65f});
-  SceneObject& box = MakePanel(scene, "gdprPopupBox", popup,
-                               {kCentre, kCentre, {0, 0}, {680, 380}}, palette::kSolidPanel);
+  SceneObject& box = MakePanel(scene, "gdprPopupBox", popup, {kCentre, kCentre, {0, 0}, {680, 380}},
+                               palette::kSolidPanel);
   MakeLabel(scene, "gdprPopupTitle", box, {kCentre, kCentre, {0, 140}, {600, 50}},
             "Adverts in Vork", {.size = 32, .bold = true});
   MakeLabel(scene, "gdprPopupText", box, {kCentre, kCentre, {0, 50}, {600, 120}},
@@ -74,9 +74,9 @@ SceneObject& BuildPopup(Scene& scene, SceneObject& canvas, Loading& loading) {
       {"privacyButton", "Privacy policy", palette::kPanel, {0, -140}, "OnUserClickPrivacyPolicy"},
   };
   for (const auto& control : controls) {
-    SceneObject& button = MakeButton(scene, control.name, box,
-                                     {kCentre, kCentre, control.at, {240, 58}}, control.caption,
-                                     control.color);
+    SceneObject& button =
+        MakeButton(scene, control.name, box, {kCentre, kCentre, control.at, {240, 58}},
+                   control.caption, control.color);
     button.GetComponent<Button>()->onClick.Bind(loading, control.operation);
   }
   popup.SetActive(false);

@@ -16,9 +16,9 @@ class LoadingBar : public Component {
 
  public:
   ComponentRef<Loading> loading;
-  ObjectRef fill;     // anchored at the track's left edge
-  float length = 0;   // (canvas units) of the fill when the game is in
-  float height = 0;   // (canvas units) of the fill
+  ObjectRef fill;    // anchored at the track's left edge
+  float length = 0;  // (canvas units) of the fill when the game is in
+  float height = 0;  // (canvas units) of the fill
 
   static void Describe(TypeBuilder<LoadingBar>& type);
 

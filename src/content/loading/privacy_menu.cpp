@@ -21,8 +21,7 @@ void WireToManager(MainScript& flow, UIManager& manager, SceneObject& control,
   button->onClick.Bind(manager, operation);
 }
 
-SceneObject& BuildPanel(Scene& scene, SceneObject& settings, MainScript& flow,
-                        UIManager& manager) {
+SceneObject& BuildPanel(Scene& scene, SceneObject& settings, MainScript& flow, UIManager& manager) {
   // Over the whole settings panel, taking its presses while it is open.
   SceneObject& panel = MakeBackdrop(scene, "privacyMenu", settings, palette::kSolidPanel);
   MakeLabel(scene, "privacyTitle", panel, {kCentre, kCentre, {0, 225}, {600, 60}}, "Privacy",
@@ -34,11 +33,11 @@ SceneObject& BuildPanel(Scene& scene, SceneObject& settings, MainScript& flow,
        "ShowConsentPanel");
   MakeLabel(scene, "consentPanelNote", panel, {kCentre, kCentre, {0, 64}, {580, 44}},
             "Whether adverts may be personalised for you, with the privacy policies.", note);
-  WireToManager(flow, manager,
-                MakeButton(scene, "adsSettingsButton", panel,
-                           {kCentre, kCentre, {0, -20}, {360, 60}}, "Advert settings",
-                           palette::kQuiet),
-                "OnUserClickAdsSettings");
+  WireToManager(
+      flow, manager,
+      MakeButton(scene, "adsSettingsButton", panel, {kCentre, kCentre, {0, -20}, {360, 60}},
+                 "Advert settings", palette::kQuiet),
+      "OnUserClickAdsSettings");
   MakeLabel(scene, "adsSettingsNote", panel, {kCentre, kCentre, {0, -84}, {580, 60}},
             "Answer the advert question again on the loading screen. A run in progress ends "
             "without its record.",
@@ -56,8 +55,7 @@ void BuildPrivacyMenu(Scene& scene, SceneObject& settings, MainScript& flow) {
   UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
   WireToManager(flow, manager,
                 MakeButton(scene, "settingsPrivacyButton", settings,
-                           {kCentre, kCentre, {130, -215}, {240, 56}}, "Privacy",
-                           palette::kQuiet),
+                           {kCentre, kCentre, {130, -215}, {240, 56}}, "Privacy", palette::kQuiet),
                 "ShowMenu");
   manager.Author(&BuildPanel(scene, settings, flow, manager));
 }

@@ -1,12 +1,12 @@
 // Where the European consent rules apply: the player's country from --region or from the
 // system locale, and the countries where the rules hold.
+#include "platform/consent/consent_region.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
-
-#include "platform/consent/consent_region.h"
 
 namespace vork {
 namespace {
@@ -24,17 +24,17 @@ TEST(ConsentRegion, TheCountryOfALocaleIsItsTerritory) {
       {"sr_RS@latin", "RS"},
       {"ca_ES.UTF-8@valencia", "ES"},
       {"en_US.utf8", "US"},
-      {"ast_ES", "ES"},             // a three-letter language
-      {"fr_ca", "CA"},              // the territory in small letters
-      {"C", std::nullopt},          // no country at all
+      {"ast_ES", "ES"},     // a three-letter language
+      {"fr_ca", "CA"},      // the territory in small letters
+      {"C", std::nullopt},  // no country at all
       {"C.UTF-8", std::nullopt},
       {"POSIX", std::nullopt},
       {"de", std::nullopt},
       {"", std::nullopt},
-      {"es_419", std::nullopt},     // a region of the world, not a country
-      {"en_USA", std::nullopt},     // territories are two letters
+      {"es_419", std::nullopt},  // a region of the world, not a country
+      {"en_USA", std::nullopt},  // territories are two letters
       {"de_D", std::nullopt},
-      {"_DE", std::nullopt},        // no language
+      {"_DE", std::nullopt},  // no language
       {"d_DE", std::nullopt},
       {"deutsch_DE", std::nullopt},
       {"de_DE;rm -rf", std::nullopt},
@@ -42,7 +42,7 @@ TEST(ConsentRegion, TheCountryOfALocaleIsItsTerritory) {
       {"de_DE.\xc3\xa9", std::nullopt},  // not ASCII
       {"de_DE\n", std::nullopt},
       {"../../de_DE", std::nullopt},
-      {"de-DE", std::nullopt},      // a web language tag, not a locale name
+      {"de-DE", std::nullopt},  // a web language tag, not a locale name
   };
   for (const LocaleCase& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -53,9 +53,17 @@ TEST(ConsentRegion, TheCountryOfALocaleIsItsTerritory) {
 
 TEST(ConsentRegion, ACodeOnTheCommandLineIsTwoLettersOfEitherCase) {
   const LocaleCase cases[] = {
-      {"DE", "DE"}, {"de", "DE"}, {"uS", "US"}, {"", std::nullopt}, {"D", std::nullopt},
-      {"DEU", std::nullopt}, {"D1", std::nullopt}, {"1D", std::nullopt}, {"D ", std::nullopt},
-      {"-D", std::nullopt},  {"\xc3\xa9", std::nullopt},
+      {"DE", "DE"},
+      {"de", "DE"},
+      {"uS", "US"},
+      {"", std::nullopt},
+      {"D", std::nullopt},
+      {"DEU", std::nullopt},
+      {"D1", std::nullopt},
+      {"1D", std::nullopt},
+      {"D ", std::nullopt},
+      {"-D", std::nullopt},
+      {"\xc3\xa9", std::nullopt},
   };
   for (const LocaleCase& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -74,7 +82,8 @@ TEST(ConsentRegion, TheSystemLocaleIsTheFirstOfLcAllLcMessagesAndLang) {
       {"nothing set", {}, std::nullopt},
       {"LANG alone", {{"LANG", "de_DE.UTF-8"}}, "DE"},
       {"LC_MESSAGES over LANG", {{"LC_MESSAGES", "fr_FR"}, {"LANG", "en_US"}}, "FR"},
-      {"LC_ALL over both", {{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "en_US"}},
+      {"LC_ALL over both",
+       {{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "en_US"}},
        "IT"},
       {"empty ones are skipped", {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "nb_NO"}}, "NO"},
       {"C in LC_ALL wins", {{"LC_ALL", "C"}, {"LANG", "de_DE"}}, std::nullopt},
@@ -95,17 +104,17 @@ TEST(ConsentRegion, TheRulesApplyInTheUnionTheEconomicAreaAndTheKingdom) {
   const char* const apply[] = {
       "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE",
       "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE",  // Union
-      "IS", "LI", "NO",                                                             // Area
-      "GB",                                                                         // Kingdom
-      "EL", "UK", "EU",                                   // the Union's own codes
-      "GF", "GP", "MQ", "RE", "YT", "MF", "AX",           // parts of the Union with own codes
+      "IS", "LI", "NO",                                                              // Area
+      "GB",                                                                          // Kingdom
+      "EL", "UK", "EU",                          // the Union's own codes
+      "GF", "GP", "MQ", "RE", "YT", "MF", "AX",  // parts of the Union with own codes
   };
   for (const char* code : apply) {
     SCOPED_TRACE(code);
     EXPECT_TRUE(ConsentRulesApplyIn(code));
   }
-  const char* const do_not[] = {"US", "CH", "CA", "BR", "JP", "TR", "RU", "UA", "AU", "IN",
-                                "ZA", "GI", "JE", "IM", "", "de", "XX", "DEU"};
+  const char* const do_not[] = {"US", "CH", "CA", "BR", "JP", "TR", "RU", "UA", "AU",
+                                "IN", "ZA", "GI", "JE", "IM", "",   "de", "XX", "DEU"};
   for (const char* code : do_not) {
     SCOPED_TRACE(code);
     EXPECT_FALSE(ConsentRulesApplyIn(code));

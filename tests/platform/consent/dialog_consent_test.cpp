@@ -1,5 +1,7 @@
 // The consent package: its dialogs on a canvas of the scene, pressed as a player would through
 // the event system, and the answers it keeps in the settings store.
+#include "platform/consent/dialog_consent.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 
 #include "platform/browser/browser.h"
 #include "platform/consent/consent.h"
-#include "platform/consent/dialog_consent.h"
 #include "platform/core/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
@@ -92,6 +93,7 @@ TEST_F(DialogConsentTest, TheDialogShowsItsSectionAndLinksOverTheGame) {
   EXPECT_EQ(TextOf("consentTitle0"), "Ads Personalization");
   EXPECT_EQ(TextOf("consentText0"), "Adverts that suit you.");
   EXPECT_TRUE(ToggleOn());
+  EXPECT_EQ(TextOf("consentToggleState0"), "On");
   EXPECT_EQ(TextOf("privacyLink0 Caption"), "Adverts");
   EXPECT_EQ(TextOf("privacyLink1 Caption"), "Engine");
   EXPECT_EQ(TextOf("privacyLink2 Caption"), "Game");
@@ -148,7 +150,11 @@ TEST_F(DialogConsentTest, AskedAgainTheToggleStartsAsTheStoredAnswer) {
   auto second = package_.Show(scene(), AdsDialog());
   Step();
   EXPECT_FALSE(ToggleOn());
+  EXPECT_EQ(TextOf("consentToggleState0"), "Off");
   EXPECT_FALSE(second->closed());
+  Press("consentToggle0");
+  EXPECT_EQ(TextOf("consentToggleState0"), "On");
+  Press("consentToggle0");
   Press("consentCloseButton");
   EXPECT_EQ(package_.StateOf(store(), "Ads"), ConsentState::kNo);
 }

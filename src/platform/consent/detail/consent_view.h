@@ -19,10 +19,10 @@ SceneObject& PackageCanvas(Scene& scene);
 
 /// The consent dialog on the canvas, shade and box, with nothing wired yet.
 struct ConsentView {
-  ObjectRef dialog;                              // "consentDialog"
-  std::vector<ComponentRef<CheckBox>> toggles;   // "consentToggle0", … one per section
-  std::vector<ComponentRef<Button>> links;       // "privacyLink0", … in the dialog's order
-  ComponentRef<Button> close;                    // "consentCloseButton"
+  ObjectRef dialog;                             // "consentDialog"
+  std::vector<ComponentRef<CheckBox>> toggles;  // "consentToggle0", … one per section
+  std::vector<ComponentRef<Button>> links;      // "privacyLink0", … in the dialog's order
+  ComponentRef<Button> close;                   // "consentCloseButton"
 };
 /// `toggles_on`: each section's toggle as it first shows.
 ConsentView BuildConsentView(SceneObject& canvas, const ConsentDialog& dialog,

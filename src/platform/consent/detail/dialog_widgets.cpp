@@ -53,8 +53,8 @@ SceneObject& Text(SceneObject& parent, const std::string& name, Place place, std
   return object;
 }
 
-Button& PressButton(SceneObject& parent, const std::string& name, Place place,
-                    std::string caption, Color fill, Color text, TextAnchor alignment) {
+Button& PressButton(SceneObject& parent, const std::string& name, Place place, std::string caption,
+                    Color fill, Color text, TextAnchor alignment) {
   SceneObject& object = Box(parent, name, place, fill, 8);
   Button& button = object.AddComponent<Button>();
   SceneObject& words = parent.scene().CreateObject(name + " Caption", &object);

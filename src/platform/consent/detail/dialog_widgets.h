@@ -52,8 +52,8 @@ SceneObject& Text(SceneObject& parent, const std::string& name, Place place, std
                   TextStyle style = {});
 
 /// A rounded button with its caption, "<name> Caption".
-Button& PressButton(SceneObject& parent, const std::string& name, Place place,
-                    std::string caption, Color fill, Color text = look::kText,
+Button& PressButton(SceneObject& parent, const std::string& name, Place place, std::string caption,
+                    Color fill, Color text = look::kText,
                     TextAnchor alignment = TextAnchor::kMiddleCenter);
 /// A square on/off toggle whose mark shows while it is on.
 CheckBox& Toggle(SceneObject& parent, const std::string& name, Place place, bool on);
