@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/automation/shown_text.h"
+#include "platform/consent/consent_region.h"
 
 namespace vork {
 namespace {
@@ -39,6 +40,8 @@ options:
   --dt SECONDS        fixed frame time of a headless run (default 1/60)
   --store PATH        settings store file (default: the per-user Vork folder)
   --scene NAME        start in scene NAME instead of the loading screen
+  --region CODE       the player's country, two letters (default: from the system locale);
+                      decides whether the European consent rules apply
   --size WxH          screen size in pixels (default 1280x720)
   --fullscreen        start in fullscreen (F11 toggles it)
   --screenshot FILE   write a PNG of the window's frame N (see --frames; default 1), then exit
@@ -92,6 +95,13 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (flag == "--scene") {
       if (!value(options.scene) || options.scene.empty())
         return Parsed::Fail("--scene needs a scene name");
+    } else if (flag == "--region") {
+      const std::optional<std::string> code = value(text) ? ParseRegionCode(text) : std::nullopt;
+      if (!code) {
+        return Parsed::Fail("--region needs a two-letter country code such as DE or US, not " +
+                            Quoted(text));
+      }
+      options.region = *code;
     } else if (flag == "--size") {
       if (!value(text) || !ParseSize(text, options.width, options.height)) {
         return Parsed::Fail("--size needs WIDTHxHEIGHT in pixels, not " + Quoted(text));

@@ -18,6 +18,7 @@ struct Options {
   double dt = 1.0 / 60;            // (s) fixed frame time of a headless run, > 0
   std::string store;               // settings store file; empty: the per-user one
   std::string scene;               // scene to start in; empty: scene 0
+  std::string region;              // player's country, two capitals; empty: the locale's
   int width = 1280, height = 720;  // (pixels) screen size
   bool fullscreen = false;
   std::string screenshot;  // with a window: a PNG of frame `frames` is written here, then exit

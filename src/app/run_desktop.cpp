@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
+#include "platform/browser/browser.h"
 #include "platform/engine/engine.h"
 #include "platform/picture/png_file.h"
 #include "platform/render/renderer.h"
@@ -135,6 +136,9 @@ int RunDesktop(const Options& options) {
       [&ui](Overlay2D& overlay, int width, int height) { ui.Paint(overlay, width, height); });
   if (!options.script.empty())
     return RunScript(commands, *window.value(), *engine, audio, options.dt, options.touch);
+  // Only a player's own session opens links in the browser; a scripted run keeps them in the
+  // list that the automation reads, as a headless one does.
+  InstallBrowser(MakeSystemBrowser());
   return RunLoop(options, *window.value(), *engine, audio);
 }
 

@@ -3,12 +3,26 @@
 #include "app/game_runs.h"
 #include "content/scenes.h"
 #include "platform/automation/shown_text.h"
+#include "platform/consent/consent_region.h"
+#include "platform/consent/dialog_consent.h"
 #include "platform/engine/engine.h"
 #include "platform/store/settings_store.h"
 
 namespace vork {
 
+namespace {
+
+// The consent rules follow the player's country: the one given, else the system locale's.
+void InstallConsentFor(const Options& options) {
+  std::string region = options.region;
+  if (region.empty()) region = SystemRegion().value_or("");
+  InstallConsent(std::make_unique<DialogConsent>(std::move(region)));
+}
+
+}  // namespace
+
 std::unique_ptr<Engine> StartEngine(const Options& options) {
+  InstallConsentFor(options);
   std::string store_path = options.store.empty() ? DefaultStorePath() : options.store;
   std::unique_ptr<SettingsStore> store;
   if (store_path.empty()) {
