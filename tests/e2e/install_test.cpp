@@ -209,10 +209,12 @@ TEST_F(Installed, PrintsTheProjectsVersion) {
   }
 }
 
+// A first launch answers the loading screen's advert question, then the game scene loads.
+constexpr const char* kPastTheLoadingScreen = "frames 61\nclick acceptButton\nframes 64\n";
 // The map's first spawn position comes from the installed facility picture: without it the
 // facility is built empty.
-constexpr const char* kIntoTheFacility =
-    "frames 5\nscene\nget Gen.GenMap.spawnablePos[0]\nactive startMenu\n";
+const std::string kIntoTheFacility = std::string(kPastTheLoadingScreen) +
+                                     "scene\nget Gen.GenMap.spawnablePos[0]\nactive startMenu\n";
 constexpr const char* kInTheFacility =
     "scene => GameScene\n"
     "get Gen.GenMap.spawnablePos[0] => (9, 2.5, 45)\n"
@@ -239,7 +241,8 @@ TEST_F(Installed, StartsFromAnyWorkingFolderAndAfterThePrefixIsMoved) {
 TEST_F(Installed, ReadsTheFacilityFromItsOwnDataFolder) {
   fs::remove(prefix_ + "/share/vork/facility.png");
   TempFolder elsewhere;
-  const VorkRun run = PlayFrom(elsewhere.path(), prefix_, "frames 5\nscene\n");
+  const VorkRun run =
+      PlayFrom(elsewhere.path(), prefix_, std::string(kPastTheLoadingScreen) + "scene\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "scene => GameScene\n");
   const std::string named = "cannot open " + prefix_ + "/share/vork/facility.png";

@@ -38,7 +38,9 @@ class LoadingTest : public ::testing::Test {
     engine_.scenes().SetWaitForBackgroundLoads(true);
   }
   void TearDown() override {
-    if (expect_clean_log_) EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
+    if (expect_clean_log_) {
+      EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{});
+    }
   }
 
   /// What the stand-in game scene holds besides "Game".
