@@ -112,6 +112,21 @@ TEST_F(StaffGunTest, WithNoSpreadEveryBulletFliesAlongTheAim) {
   }
 }
 
+// A muzzle whose frame leans back reads an upward pitch once aimed: its bullets leave along its
+// own forward axis, away from the creature. The template's lean is what prevents this.
+TEST_F(StaffGunTest, AMuzzleReadingAPitchOfHundredDegreesOrMoreFiresAlongItsOwnForwardAxis) {
+  VorkScript& guard = Guard(7, 0);
+  guard.ShootPoint->parent()->SetLocalEulerAngles({-kGunLean, 0, 0});
+  UntilTheBurstStarts(guard);
+  Step(2);
+  const std::vector<SceneObject*> bullets = Bullets();
+  ASSERT_EQ(bullets.size(), 1u);
+  EXPECT_GE(guard.ShootPoint->localEulerAngles().x, 100);
+  EXPECT_GT(Vector3::Dot(bullets[0]->forward(), guard.ShootPoint->forward()), 0.99999f);
+  const Vector3 aim = (AimPoint() - bullets[0]->position()).Normalized();
+  EXPECT_LT(Vector3::Dot(bullets[0]->forward(), aim), -0.99f) << "straight back from the creature";
+}
+
 TEST_F(StaffGunTest, AGuardKilledDuringItsBurstStillFiresTheRest) {
   VorkScript& guard = Guard(7);
   UntilTheBurstStarts(guard);
