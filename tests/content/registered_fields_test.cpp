@@ -31,7 +31,6 @@ namespace {
 // being built. Take an entry out when its field is authored: the test fails on an entry the
 // scene now fills, and on one that names no reference field of a controller in the scene.
 const std::set<std::string, std::less<>> kNotYetAuthored = {
-    "VorkScript.bullet",                 // the Site Guards' bullet
 };
 
 // The game's controllers, whose every reference field the scene must fill.

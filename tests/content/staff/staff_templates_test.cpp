@@ -152,7 +152,8 @@ TEST_F(StaffSceneTest, EachKindComesToLifeReadyToWalkWithItsRagdollLaidStill) {
     ExpectOnlyHitBoxColliding(member, *staff);
 
     ASSERT_TRUE(staff->anim);
-    EXPECT_EQ(staff->anim->controller(), StaffAnimatorController());
+    EXPECT_EQ(staff->anim->controller(),
+              kind.gunner ? GuardAnimatorController() : StaffAnimatorController());
     ASSERT_NE(member.GetComponent<OutlineHighlight>(), nullptr);
     EXPECT_TRUE(member.GetComponent<OutlineHighlight>()->enabled());
     EXPECT_EQ(static_cast<bool>(staff->ShootPoint), kind.gunner);

@@ -2,6 +2,7 @@
 // colliders moved by setting their transform (swept, so fast bullets do not tunnel).
 
 #include "physics_fixture.h"
+#include "platform/scene/template.h"
 
 namespace vork::physics_test {
 namespace {
@@ -80,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsBulletTest,
                                            BulletKind::kTriggerBall, BulletKind::kKinematicBox));
 
 class PhysicsContactTest : public PhysicsTest {};
+
+// Away from the origin, with something solid right behind a thin wall: a kinematic bullet meets
+// nothing between the origin and where it came into the world, and when a step sets it down
+// beyond the wall, inside what lies behind, it meets the wall alone.
+TEST_F(PhysicsContactTest, AKinematicBulletMeetsOnlyTheFirstSolidThingOnItsWay) {
+  Box("Behind", {0, 5, 24}, {4, 4, 2});      // made first: first in the contacts' order
+  Box("Between", {0, 5, 10}, {4, 4, 0.3f});  // on the line from the origin to the bullet
+  Box("Wall", {0, 5, 22.8f}, {4, 4, 0.3f});  // 0.05 before "Behind"
+  // Spawned, as a guard fires it: built at the origin, then placed.
+  const TemplateRef shot = Template::Make("Bullet", [](SceneObject& root) {
+    root.AddComponent<SphereCollider>().radius = 0.05f;
+    root.AddComponent<Rigidbody>().isKinematic = true;
+    root.AddComponent<Flyer>();
+  });
+  SceneObject& bullet = scene().Spawn(*shot, {0, 5, 12}, Quaternion::Identity());
+  Flyer& flyer = *bullet.GetComponent<Flyer>();
+  Frames(8, 0.05);  // 2.5 units a frame: from z = 22 straight into "Behind"
+  EXPECT_EQ(flyer.met, std::vector<std::string>{"Wall"});
+  ASSERT_FALSE(flyer.points.empty());
+  EXPECT_NEAR(flyer.points[0].point.z, 22.65f, 0.02f);
+}
 
 TEST_F(PhysicsContactTest, FallingBodyEntersOnceWithNormalsOnBothSides) {
   SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});

@@ -156,6 +156,11 @@ void BodySync::ApplySettings(BodySlot& b, btCollisionShape& shape, btScalar mass
   if (!b.body) {
     btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, &shape, inertia);
     b.body = std::make_unique<btRigidBody>(info);
+    // A new body starts where its object is: it came into the world there and swept nothing
+    // on the way from the origin.
+    if (const btTransform start = PoseOf(b.seen) * b.offset; IsFinite(start)) {
+      b.body->setWorldTransform(start);
+    }
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyOwner);
   } else {

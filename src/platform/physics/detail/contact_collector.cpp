@@ -39,8 +39,9 @@ bool AnyListened(const btCollisionObject* object) {
 // Contacts of a static or kinematic object with other static or kinematic ones (those with
 // simulated bodies come from Bullet's own contact manifolds).
 struct StillContactCallback : public btCollisionWorld::ContactResultCallback {
-  StillContactCallback(ContactCollector& collector, const btCollisionObject* self_object)
-      : contacts(collector), self(self_object) {}
+  StillContactCallback(ContactCollector& collector, const btCollisionObject* self_object,
+                       bool continuing)
+      : contacts(collector), self(self_object), continuing_only(continuing) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ContactResultCallback::needsCollision(proxy)) return false;
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -56,6 +57,7 @@ struct StillContactCallback : public btCollisionWorld::ContactResultCallback {
         ColliderOf(self_first ? w1->getCollisionObject() : w0->getCollisionObject(),
                    self_first ? index1 : index0);
     if (!own || !other) return 0;
+    if (continuing_only && !contacts.TouchedBefore(own, other)) return 0;
     const btVector3 normal = self_first ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
     const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
     contacts.Add(own, other, where, normal, point.getDistance(), own->trigger || other->trigger);
@@ -63,7 +65,13 @@ struct StillContactCallback : public btCollisionWorld::ContactResultCallback {
   }
   ContactCollector& contacts;
   const btCollisionObject* self;
+  bool continuing_only;  // only pairs that already touched count
 };
+
+// The Bullet object that a collider's contact tests run on.
+const btCollisionObject* TestedObject(const ColliderSlot& c) {
+  return c.body ? c.body->body.get() : c.object.get();
+}
 
 }  // namespace
 
@@ -85,6 +93,11 @@ void ContactCollector::Add(ColliderSlot* a, ColliderSlot* b, const btVector3& po
   if (pair.points.size() < kMaxPointsPerPair) {
     pair.points.push_back({FromBt(point), FromBt(normal), separation});
   }
+}
+
+bool ContactCollector::TouchedBefore(const ColliderSlot* a, const ColliderSlot* b) const {
+  if (a->id > b->id) std::swap(a, b);
+  return previous_pairs_.count((std::uint64_t{a->id} << 32) | b->id) > 0;
 }
 
 void ContactCollector::CollectSwept() {
@@ -110,7 +123,10 @@ void ContactCollector::CollectSwept() {
       if (ColliderListened(*c) || ColliderListened(*other)) {
         Add(c, other, hit.point, hit.normal, 0, trigger);
       }
-      if (!trigger) break;  // the first solid thing stops it
+      if (!trigger) {  // the first solid thing stops it
+        stopped_.insert(TestedObject(*c));
+        break;
+      }
     }
   }
 }
@@ -152,7 +168,7 @@ void ContactCollector::CollectStill() {
       if (!c.in_bullet) continue;
       self = c.object.get();
     }
-    StillContactCallback still(*this, self);
+    StillContactCallback still(*this, self, stopped_.count(self) > 0);
     still.m_collisionFilterGroup = self->getBroadphaseHandle()->m_collisionFilterGroup;
     still.m_collisionFilterMask = self->getBroadphaseHandle()->m_collisionFilterMask;
     bullet_.dynamics().contactTest(const_cast<btCollisionObject*>(self), still);
