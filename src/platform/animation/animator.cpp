@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/scene/refusal.h"
@@ -42,7 +43,11 @@ bool Holds(const AnimatorController::Condition& condition, float value) {
 }  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
-  type.Operation("SetBool", &Animator::SetBool)
+  // The state as a field, so that a script can read which animation plays (writing it jumps
+  // there, as Play does).
+  auto state = [](const Animator& animator) { return std::string(animator.currentState()); };
+  type.Property("state", state, &Animator::Play)
+      .Operation("SetBool", &Animator::SetBool)
       .Operation("GetBool", &Animator::GetBool)
       .Operation("SetTrigger", &Animator::SetTrigger)
       .Operation("ResetTrigger", &Animator::ResetTrigger)
