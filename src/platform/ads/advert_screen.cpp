@@ -67,9 +67,6 @@ void AdvertScreen::Begin(AdFormat format, std::string unit, AdvertFace face,
   face_ = std::move(face);
   on_watched_ = std::move(on_watched);
   seconds_left_ = rewarded() ? kRewardedLength : kInterstitialLockout;
-  Time& time = engine().time();
-  time_scale_before_ = time.timeScale();
-  time.SetTimeScale(0);
   if (Button* close = face_.close.get()) {
     close->onClick.AddListener([self = ComponentRef<AdvertScreen>(this)] {
       if (AdvertScreen* screen = self.get()) screen->Close();
@@ -120,9 +117,6 @@ void AdvertScreen::Remove() {
   if (closed_) return;
   closed_ = true;
   on_watched_ = nullptr;
-  Time& time = engine().time();
-  // Only the pause that the advert made is lifted.
-  if (time.timeScale() == 0) time.SetTimeScale(time_scale_before_);
   scene().Destroy(object());
 }
 

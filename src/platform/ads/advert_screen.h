@@ -34,9 +34,8 @@ using AdvertLook = std::function<AdvertFace(Scene& scene, SceneObject& canvas, c
 /// The look without the game's pictures: a dark screen, the countdown and a close control.
 AdvertFace PlainAdvertLook(Scene& scene, SceneObject& canvas, const AdvertCard& card);
 
-/// A full-screen advert on its own canvas over the game. The game stands still behind it, as a
-/// phone's game does while a full-screen advert covers it: the time scale is 0 from the moment
-/// it shows until it closes, then what it was. Its clock is real time.
+/// A full-screen advert on its own canvas over the game; its clock is real time, since the
+/// service holds the game still behind it (HouseAdvertising).
 ///
 /// An interstitial advert can be closed once kInterstitialLockout seconds have passed. A
 /// rewarded one can be closed at any moment, but pays its reward only when it has played for
@@ -54,8 +53,8 @@ class AdvertScreen : public Component {
   /// Goes on screen with the face that the look built; `on_watched` is called once, when a
   /// rewarded advert has played to the end.
   void Begin(AdFormat format, std::string unit, AdvertFace face, std::function<void()> on_watched);
-  /// Takes the advert off the screen (its canvas goes at the end of the frame) and lets the
-  /// game run again. An interstitial advert refuses before its lockout is over.
+  /// Takes the advert off the screen (its canvas goes at the end of the frame). An
+  /// interstitial advert refuses before its lockout is over.
   void Close();
   /// Off the screen at once, whatever the countdown says: the game destroyed the advert.
   void Remove();
@@ -78,7 +77,6 @@ class AdvertScreen : public Component {
   AdvertFace face_;
   std::function<void()> on_watched_;
   float seconds_left_ = 0;  // scripts may cut it short
-  float time_scale_before_ = 1;
   bool closed_ = false;
 };
 

@@ -44,9 +44,9 @@ void HouseAdvertising::AtFrameBoundary(Engine& engine) {
   if (!engine.scenes().has_current()) return;
   Scene& scene = engine.scene();
   HouseAdverts& status = StatusIn(scene);
-  TakeOff();
+  TakeOff(engine);
   if (!on_screen_) {
-    if (std::optional<AdToShow> next = network_->TakeShow()) PutOn(scene, status, *next);
+    if (std::optional<AdToShow> next = network_->TakeShow()) PutOn(engine, status, *next);
   }
   status.SetShowing(on_screen_ && screen_ ? screen_->unit() : std::string());
 }
@@ -61,7 +61,7 @@ HouseAdverts& HouseAdvertising::StatusIn(Scene& scene) {
 
 // An advert leaves the screen when the player closed it, when the game destroyed it, or with
 // the scene it was shown in.
-void HouseAdvertising::TakeOff() {
+void HouseAdvertising::TakeOff(Engine& engine) {
   if (!on_screen_) return;
   AdvertScreen* screen = screen_.get();
   if (screen && !screen->closed() && network_->IsDestroyed(on_screen_)) screen->Remove();
@@ -69,9 +69,16 @@ void HouseAdvertising::TakeOff() {
   network_->Closed(on_screen_);
   on_screen_.reset();
   screen_ = nullptr;
+  // Only the pause that the advert made is lifted.
+  Time& time = engine.time();
+  if (time.timeScale() == 0) time.SetTimeScale(time_scale_before_);
 }
 
-void HouseAdvertising::PutOn(Scene& scene, HouseAdverts& status, const AdToShow& advert) {
+void HouseAdvertising::PutOn(Engine& engine, HouseAdverts& status, const AdToShow& advert) {
+  Scene& scene = engine.scene();
+  Time& time = engine.time();
+  time_scale_before_ = time.timeScale();
+  time.SetTimeScale(0);
   SceneObject& canvas_object = scene.CreateObject("advertCanvas", &status.object());
   canvas_object.AddComponent<Canvas>().sortingOrder = AdvertScreen::kSortingOrder;
   const AdvertCard card{advert.format, advert.unit, ++shown_};

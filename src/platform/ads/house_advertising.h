@@ -54,7 +54,10 @@ class HouseAdverts : public Component {
 };
 
 /// The advertising service of the desktop and of tests: the house network, with its adverts
-/// put on screen over the game at the frame boundaries.
+/// put on screen over the game at the frame boundaries, one at a time. The game stands still
+/// behind an advert, as a phone's game does while a full-screen advert covers it: the time
+/// scale is 0 from the boundary at which it goes on screen to the one after it left, and then
+/// what it was before (unless the game set another meanwhile).
 class HouseAdvertising : public AdvertisingService {
  public:
   struct Settings {
@@ -80,14 +83,15 @@ class HouseAdvertising : public AdvertisingService {
 
  private:
   HouseAdverts& StatusIn(Scene& scene);
-  void TakeOff();
-  void PutOn(Scene& scene, HouseAdverts& status, const AdToShow& advert);
+  void TakeOff(Engine& engine);
+  void PutOn(Engine& engine, HouseAdverts& status, const AdToShow& advert);
 
   Settings settings_;
   std::shared_ptr<HouseAdNetwork> network_;
   std::uint64_t shown_ = 0;  // adverts put on screen so far
   AdSlotRef on_screen_;
   ComponentRef<AdvertScreen> screen_;
+  float time_scale_before_ = 1;
   ComponentRef<HouseAdverts> status_;
 };
 
