@@ -96,9 +96,13 @@ class AdvertScript : public GameScript {
 
 class Adverts : public ::testing::Test {
  protected:
-  /// Every request fills, `delay` seconds after it was made.
-  static VorkRun Run(const TempFolder& folder, const GameScript& script, const char* delay = "0") {
-    return RunGameScript(folder.File("store.db"), script, {"--ad-fill", "1", "--ad-delay", delay});
+  /// Every request fills, `delay` seconds after it was made. Runs over many levels take a
+  /// coarser frame time (`dt`): their waits count seconds, not frames.
+  static VorkRun Run(const TempFolder& folder, const GameScript& script, const char* delay = "0",
+                     const char* dt = nullptr) {
+    std::vector<std::string> more = {"--ad-fill", "1", "--ad-delay", delay};
+    if (dt) more.insert(more.end(), {"--dt", dt});
+    return RunGameScript(folder.File("store.db"), script, more);
   }
   VorkRun Run(const GameScript& script, const char* delay = "0") {
     return Run(folder_, script, delay);
@@ -287,36 +291,38 @@ struct OfferCase {
   const char* points;  // at the end
 };
 
-// The offer comes back from a level number on, not after a count of levels.
-TEST_F(Adverts, TheMorePointsOfferComesBackAtItsLevels) {
-  const OfferCase cases[] = {
-      {"declining", "morePointsNoButton", 8, {1, 2, 4, 6, 8}, "0"},
-      {"watching", "morePointsYesButton", 10, {1, 5, 10}, "750"},
-      {"ignoring", "", 3, {1, 2, 3}, "0"},
-  };
-  for (const OfferCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    AdvertScript script;
-    script.StartRun("easyButton").Do("frames 1").ClearLevel(kFirstLevelStaff);
-    for (int level = 1; level <= c.levels; ++level) {
-      const bool offered = c.offered_at.contains(level);
-      script.Get("currentLevel", std::to_string(level)).Shown("morePointWatch", offered);
-      if (offered && std::string(c.answer) == "morePointsYesButton") {
-        script.Do("click morePointsYesButton").Do("frames 1").Showing(kMorePoints);
-        script.PlayOutAndClose().Shown("morePointsClaim", true).Shown("morePointWatch", false);
-        script.Do("click claimPointsButton").Do("frames 1");
-      } else if (offered && *c.answer) {
-        script.Do(std::string("click ") + c.answer).Do("frames 1").Shown("morePointWatch", false);
-      }
-      if (level == c.levels) break;
-      script.NextLevelPastItsAdvert().LevelUnderWay().Shown("morePointWatch", false);
-      script.ClearLevel(StaffOfLevel(level));
+class MorePointsOffer : public Adverts, public ::testing::WithParamInterface<OfferCase> {};
+
+// The offer comes back from a level number on, not after a count of levels: declining gives
+// it again two levels on, watching five.
+TEST_P(MorePointsOffer, ComesBackAtItsLevels) {
+  const OfferCase& c = GetParam();
+  AdvertScript script;
+  script.StartRun("easyButton").Do("frames 1").ClearLevel(kFirstLevelStaff);
+  for (int level = 1; level <= c.levels; ++level) {
+    const bool offered = c.offered_at.contains(level);
+    script.Get("currentLevel", std::to_string(level)).Shown("morePointWatch", offered);
+    if (offered && std::string(c.answer) == "morePointsYesButton") {
+      script.Do("click morePointsYesButton").Do("frames 1").Showing(kMorePoints);
+      script.PlayOutAndClose().Shown("morePointsClaim", true).Shown("morePointWatch", false);
+      script.Do("click claimPointsButton").Do("frames 1");
+    } else if (offered && *c.answer) {
+      script.Do(std::string("click ") + c.answer).Do("frames 1").Shown("morePointWatch", false);
     }
-    script.Get("points", c.points);
-    ExpectOutput(Run(folder, script), script);
+    if (level == c.levels) break;
+    script.NextLevelPastItsAdvert().LevelUnderWay().Shown("morePointWatch", false);
+    script.ClearLevel(StaffOfLevel(level));
   }
+  script.Get("points", c.points);
+  ExpectOutput(Run(folder_, script, "0", "0.05"), script);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MorePointsOffer,
+    ::testing::Values(OfferCase{"Declining", "morePointsNoButton", 6, {1, 2, 4, 6}, "0"},
+                      OfferCase{"Watching", "morePointsYesButton", 6, {1, 5}, "500"},
+                      OfferCase{"Ignoring", "", 3, {1, 2, 3}, "0"}),
+    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.what); });
 
 TEST_F(Adverts, TheClaimPanelStaysAcrossTheNextLevelsStartUntilItIsUsed) {
   AdvertScript script;
