@@ -9,6 +9,8 @@
 namespace vork {
 namespace {
 
+constexpr double kMaxAdDelay = 3600;  // (s) an hour: longer is a typing slip
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -47,6 +49,8 @@ options:
   --screenshot FILE   write a PNG of the window's frame N (see --frames; default 1), then exit
   --frames N          run N frames in the window, then exit
   --touch             touch controls: the on-screen sticks, and the mouse acts as a finger
+  --ad-fill SHARE     share of advert requests that get an advert, 0 to 1 (default 1)
+  --ad-delay SECONDS  real time an advert takes to load, and the service to start (default 2)
 
 commands:
   map-info PICTURE    print what a facility map picture holds
@@ -114,6 +118,16 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
         return Parsed::Fail("--frames needs a whole number above 0, not " + Quoted(text));
     } else if (flag == "--touch") {
       options.touch = true;
+    } else if (flag == "--ad-fill") {
+      if (!value(text) || !ParseNumber(text, options.ad_fill) || !(options.ad_fill >= 0) ||
+          options.ad_fill > 1) {
+        return Parsed::Fail("--ad-fill needs a share from 0 to 1, not " + Quoted(text));
+      }
+    } else if (flag == "--ad-delay") {
+      if (!value(text) || !ParseNumber(text, options.ad_delay) || !(options.ad_delay >= 0) ||
+          options.ad_delay > kMaxAdDelay) {
+        return Parsed::Fail("--ad-delay needs seconds from 0 to 3600, not " + Quoted(text));
+      }
     } else if (flag == "map-info") {
       options.command.push_back(flag);
     } else {

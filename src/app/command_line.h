@@ -24,6 +24,8 @@ struct Options {
   std::string screenshot;  // with a window: a PNG of frame `frames` is written here, then exit
   int frames = 0;          // with a window: frames to run before exiting (0: until closed)
   bool touch = false;      // the mouse acts as a finger on a touch screen
+  double ad_fill = 1;      // share of advert requests that get an advert, 0..1
+  double ad_delay = 2;     // (s of real time) an advert takes to load, >= 0
   std::vector<std::string> command;  // a subcommand and its arguments, e.g. map-info PICTURE
 };
 

@@ -6,6 +6,7 @@
 #include "app/game_runs.h"
 #include "app/ui_overlay.h"
 #include "app/ui_script_hooks.h"
+#include "platform/ads/advertising.h"
 #include "platform/audio/audio.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
@@ -60,6 +61,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine
   hooks.step_frame = [&] {
     // A closed window ends nothing: the script still decides when the run is over.
     if (open) open = window.PumpEvents(engine.input());
+    Advertising().AtFrameBoundary(engine);
     engine.Frame(dt);
     pointer.Update(engine, !touch);
     audio.Update();
@@ -83,6 +85,7 @@ int RunLoop(const Options& options, Window& window, Engine& engine, Audio& audio
   Clock::time_point last = Clock::now();
   while (window.PumpEvents(engine.input())) {
     const Clock::time_point now = Clock::now();
+    Advertising().AtFrameBoundary(engine);
     engine.Frame(std::chrono::duration<double>(now - last).count());
     pointer.Update(engine, !options.touch);
     audio.Update();

@@ -2,6 +2,7 @@
 
 #include "app/game_runs.h"
 #include "app/ui_script_hooks.h"
+#include "platform/ads/advertising.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/loopback_device.h"
 #include "platform/automation/script.h"
@@ -27,6 +28,7 @@ int RunHeadless(const Options& options) {
   ScriptHooks hooks;
   AddUiScriptHooks(hooks);
   hooks.step_frame = [&engine, &audio, dt = options.dt] {
+    Advertising().AtFrameBoundary(*engine);
     engine->Frame(dt);
     audio.Update();
   };

@@ -35,6 +35,11 @@ void AddGameData(Scene& scene) {
   flow.ScientistPrefab = staff.ScientistPrefab;
   flow.vorkGuardPrefab = staff.vorkGuardPrefab;
   flow.spatter = MakeSpatterTemplate();
+  // The middle parts of the four advert units: leaving, between levels, more points, revival.
+  flow.fef1 = "1001";
+  flow.fef2 = "1002";
+  flow.fef3 = "1003";
+  flow.fef4 = "1004";
   BuildGameUi(scene, flow);
 }
 

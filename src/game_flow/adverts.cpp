@@ -3,7 +3,6 @@
 #include "game_flow/int32_math.h"
 #include "game_flow/main_script.h"
 #include "game_flow/panels.h"
-#include "game_flow/reward_flags.h"
 #include "game_flow/store_keys.h"
 #include "platform/engine/engine.h"
 
@@ -20,7 +19,9 @@ constexpr UnitName kBetweenLevelsUnit{"vork/between-levels/", "/interstitial"};
 constexpr UnitName kMorePointsUnit{"vork/more-points/", "/rewarded"};
 constexpr UnitName kRevivalUnit{"vork/revival/", "/rewarded"};
 
-constexpr std::int32_t kOfferPauseAfterWatching = 5;  // levels
+constexpr std::int32_t kMorePointsReward = 250;        // (points)
+constexpr std::int32_t kOfferPauseAfterDeclining = 2;  // levels
+constexpr std::int32_t kOfferPauseAfterWatching = 5;   // levels
 
 std::string UnitId(const UnitName& unit, const std::string& middle) {
   return unit.prefix + middle + unit.suffix;
@@ -35,6 +36,16 @@ AdRequest MakeRequest(SettingsStore& store) {
 
 }  // namespace
 
+// The service may be about to raise an event of one of the adverts on its own thread.
+// Destroying an advert waits for a handler that is running and keeps any later one from
+// starting, so no handler outlives the reward words it writes.
+MainScript::~MainScript() {
+  if (interstitial) interstitial->Destroy();
+  if (interstitial2) interstitial2->Destroy();
+  if (rewarded) rewarded->Destroy();
+  if (rewarded2) rewarded2->Destroy();
+}
+
 // Nothing waits for the service to be ready.
 void MainScript::InitialiseAdvertising() {
   Advertising().Initialize([] {});
@@ -43,15 +54,16 @@ void MainScript::InitialiseAdvertising() {
 
 void MainScript::AdLeave() {
   interstitial = Advertising().CreateInterstitial(UnitId(kLeavingUnit, fef1));
-  interstitial->AddLoadedHandler([self = ComponentRef<MainScript>(this)] {
-    if (MainScript* flow = self.get()) flow->Interstitial_OnAdLoaded();
-  });
+  interstitial->AddLoadedHandler(
+      [this](InterstitialAd& sender) { Interstitial_OnAdLoaded(sender); });
   interstitial->LoadAd(MakeRequest(engine().store()));
 }
 
-// The leaving advert shows itself as soon as it has loaded, once.
-void MainScript::Interstitial_OnAdLoaded() {
-  if (interstitial) interstitial->Show();
+// On the service's thread: shows the advert that has just loaded, `interstitial`, through the
+// event's own sender, so that no state of the game is touched off the main thread. Nothing
+// shows it a second time.
+void MainScript::Interstitial_OnAdLoaded(InterstitialAd& sender) {
+  sender.Show();
 }
 
 void MainScript::LoadAdMid() {
@@ -66,15 +78,22 @@ void MainScript::AdMid() {
 
 void MainScript::LoadAdMorePoints() {
   rewarded = Advertising().CreateRewarded(UnitId(kMorePointsUnit, fef3));
-  rewarded->AddRewardHandler([self = ComponentRef<MainScript>(this)](const AdReward& reward) {
-    if (MainScript* flow = self.get()) flow->HandleUserEarnedReward(reward);
+  rewarded->AddRewardHandler([this](RewardedAd& sender, const AdReward& reward) {
+    HandleUserEarnedReward(sender, reward);
   });
   rewarded->LoadAd(MakeRequest(engine().store()));
 }
 
-// May run on the service's thread: it only raises the flag that the frame step acts on.
-void MainScript::HandleUserEarnedReward(const AdReward&) {
-  StoreFlag(ad2, 1);
+// An advert that has not loaded leaves the offer open, without a word.
+void MainScript::WatchAdMorePoints() {
+  if (!rewarded || !rewarded->IsLoaded()) return;
+  isAD = 1;
+  rewarded->Show();
+}
+
+// On the service's thread: it only raises the word that the frame step acts on.
+void MainScript::HandleUserEarnedReward(RewardedAd&, const AdReward&) {
+  ad2.store(1);
 }
 
 void MainScript::MorePointsWatched() {
@@ -83,17 +102,37 @@ void MainScript::MorePointsWatched() {
   SetShown(morePointWatch, false);
 }
 
+void MainScript::NoWatchAd2() {
+  SetShown(morePointWatch, false);
+  pointAdWatched = WrapAdd(pointAdWatched, kOfferPauseAfterDeclining);
+}
+
+// The used advert is replaced by a new one, which the next offer shows.
+void MainScript::ClaimedMorePoints() {
+  points = WrapAdd(points, kMorePointsReward);
+  PointsUpdate();
+  SetShown(morePointsClaim, false);
+  LoadAdMorePoints();
+}
+
 void MainScript::LoadAdRespawn() {
   rewarded2 = Advertising().CreateRewarded(UnitId(kRevivalUnit, fef4));
-  rewarded2->AddRewardHandler([self = ComponentRef<MainScript>(this)](const AdReward& reward) {
-    if (MainScript* flow = self.get()) flow->HandleUserEarnedReward2(reward);
+  rewarded2->AddRewardHandler([this](RewardedAd& sender, const AdReward& reward) {
+    HandleUserEarnedReward2(sender, reward);
   });
   rewarded2->LoadAd(MakeRequest(engine().store()));
 }
 
-// May run on the service's thread: it only raises the flag that the frame step acts on.
-void MainScript::HandleUserEarnedReward2(const AdReward&) {
-  StoreFlag(ad1, 1);
+// An advert that has not loaded leaves the offer open, without a word.
+void MainScript::WatchAdRespawn() {
+  if (!rewarded2 || !rewarded2->IsLoaded()) return;
+  isAD = 1;
+  rewarded2->Show();
+}
+
+// On the service's thread: it only raises the word that the frame step acts on.
+void MainScript::HandleUserEarnedReward2(RewardedAd&, const AdReward&) {
+  ad1.store(1);
 }
 
 // Declining the revival leaves the final panel, from which the run ends.
@@ -102,7 +141,7 @@ void MainScript::NoWatchAd() {
   SetShown(gameOverFinal, true);
 }
 
-// The revival without an advert.
+// The revival without an advert; no control of the game calls it.
 void MainScript::WatchedAdSuccesfully() {
   ResurrectVork();
 }

@@ -181,13 +181,17 @@ void DescribeMenuOperations(TypeBuilder<MainScript>& type) {
 }
 
 void DescribeAdvertOperations(TypeBuilder<MainScript>& type) {
+  // The service's event handlers are not here: they take the advert that raised the event.
   type.Operation("AdLeave", &MainScript::AdLeave)
-      .Operation("Interstitial_OnAdLoaded", &MainScript::Interstitial_OnAdLoaded)
       .Operation("LoadAdMid", &MainScript::LoadAdMid)
       .Operation("AdMid", &MainScript::AdMid)
       .Operation("LoadAdMorePoints", &MainScript::LoadAdMorePoints)
+      .Operation("WatchAdMorePoints", &MainScript::WatchAdMorePoints)
       .Operation("MorePointsWatched", &MainScript::MorePointsWatched)
+      .Operation("NoWatchAd2", &MainScript::NoWatchAd2)
+      .Operation("ClaimedMorePoints", &MainScript::ClaimedMorePoints)
       .Operation("LoadAdRespawn", &MainScript::LoadAdRespawn)
+      .Operation("WatchAdRespawn", &MainScript::WatchAdRespawn)
       .Operation("NoWatchAd", &MainScript::NoWatchAd)
       .Operation("WatchedAdSuccesfully", &MainScript::WatchedAdSuccesfully)
       .Operation("ShowGDPRConsentDialogAndWait", &MainScript::ShowGDPRConsentDialogAndWait)
@@ -213,8 +217,12 @@ void MainScript::Describe(TypeBuilder<MainScript>& type) {
       .Field("fef4", &MainScript::fef4)
       .Field("initDone", &MainScript::initDone)
       .Field("isAD", &MainScript::isAD)
-      .Field("ad1", &MainScript::ad1)
-      .Field("ad2", &MainScript::ad2)
+      .Property(
+          "ad1", [](const MainScript& flow) { return flow.ad1.load(); },
+          [](MainScript& flow, std::int32_t value) { flow.ad1.store(value); })
+      .Property(
+          "ad2", [](const MainScript& flow) { return flow.ad2.load(); },
+          [](MainScript& flow, std::int32_t value) { flow.ad2.store(value); })
       .Field("pointAdWatched", &MainScript::pointAdWatched)
       .Field("pointAdShown", &MainScript::pointAdShown)
       .Field("resurrectedAdWatched", &MainScript::resurrectedAdWatched)

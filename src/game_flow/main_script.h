@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -154,12 +155,16 @@ class MainScript : public Component {
   std::string fef3;
   std::string fef4;
   bool initDone = false;  // the advertising service has been initialised
-  // Reward hand-off. The advertising service's reward events may come on its own thread and
-  // only store 1 into ad1 or ad2; these three are read and written as whole atomic words.
+  // Reward hand-off. The advertising service's reward events come on its own thread and only
+  // store 1 into ad1 (revival) or ad2 (more points), which the frame step reads and clears:
+  // these two words are all that the game shares with another thread. isAD (a rewarded
+  // advert was started) stays on the main thread.
   std::int32_t isAD = 0;
-  std::int32_t ad1 = 0;
-  std::int32_t ad2 = 0;
+  std::atomic<std::int32_t> ad1 = 0;
+  std::atomic<std::int32_t> ad2 = 0;
+  static_assert(std::atomic<std::int32_t>::is_always_lock_free, "the reward words are plain words");
 
+  ~MainScript() override;
   static void Describe(TypeBuilder<MainScript>& type);
 
   // Levels.
@@ -235,16 +240,20 @@ class MainScript : public Component {
   void ShowPoints();
   void ShowEnemies();
 
-  // Adverts.
+  // Adverts. The three handlers run on the advertising service's thread.
   void AdLeave();
-  void Interstitial_OnAdLoaded();
+  void Interstitial_OnAdLoaded(InterstitialAd& sender);
   void LoadAdMid();
   void AdMid();
   void LoadAdMorePoints();
-  void HandleUserEarnedReward(const AdReward& reward);
+  void WatchAdMorePoints();
+  void HandleUserEarnedReward(RewardedAd& sender, const AdReward& reward);
   void MorePointsWatched();
+  void NoWatchAd2();
+  void ClaimedMorePoints();
   void LoadAdRespawn();
-  void HandleUserEarnedReward2(const AdReward& reward);
+  void WatchAdRespawn();
+  void HandleUserEarnedReward2(RewardedAd& sender, const AdReward& reward);
   void NoWatchAd();
   void WatchedAdSuccesfully();
 

@@ -2,7 +2,6 @@
 
 #include "creature/third_person_movement.h"
 #include "game_flow/main_script.h"
-#include "game_flow/reward_flags.h"
 #include "game_flow/store_keys.h"
 #include "game_flow/time_text.h"
 #include "game_flow/ui_access.h"
@@ -37,9 +36,9 @@ void MainScript::Start() {
   vorkHpTotal = 100;
   UpdateShop();
   currentLevel = 0;
-  StoreFlag(isAD, 0);
-  StoreFlag(ad1, 0);
-  StoreFlag(ad2, 0);
+  isAD = 0;
+  ad1.store(0);
+  ad2.store(0);
   timerTotal = 0;
   UpdateCounters();
   UpdateHpBar();
@@ -114,16 +113,16 @@ void MainScript::CountDownInvulnerability(float dt) {
 // At most one reward a frame, the revival first; a reward earned while no rewarded advert was
 // started waits for the next one.
 void MainScript::HandOffRewards() {
-  if (LoadFlag(isAD) != 1) return;
-  if (LoadFlag(ad1) == 1) {
-    StoreFlag(isAD, 0);
-    StoreFlag(ad1, 0);
+  if (isAD != 1) return;
+  if (ad1.load() == 1) {
+    isAD = 0;
+    ad1.store(0);
     ResurrectVork();
     return;
   }
-  if (LoadFlag(ad2) == 1) {
-    StoreFlag(ad2, 0);
-    StoreFlag(isAD, 0);
+  if (ad2.load() == 1) {
+    ad2.store(0);
+    isAD = 0;
     MorePointsWatched();
   }
 }

@@ -13,9 +13,10 @@ namespace {
 
 class GameRun : public ::testing::Test {
  protected:
+  // No advert fills: the next level starts without the between-levels advert over it.
   VorkRun Script(const std::string& script) {
     return RunVork({"--headless", "--script", "-", "--scene", "GameScene", "--store",
-                    folder_.File("store.db")},
+                    folder_.File("store.db"), "--ad-fill", "0"},
                    script);
   }
 
@@ -25,7 +26,8 @@ class GameRun : public ::testing::Test {
 // Every staff member of the first level reported dead, as a bite would.
 std::string EndFirstLevel() {
   std::string lines;
-  for (int i = 0; i < 25; ++i) lines += "call GameData.MainScript.NpcDied GameData.MainScript.npcs[0]\n";
+  for (int i = 0; i < 25; ++i)
+    lines += "call GameData.MainScript.NpcDied GameData.MainScript.npcs[0]\n";
   return lines;
 }
 
@@ -103,14 +105,14 @@ TEST_F(GameRun, TheRecordLabelsShowEachDifficultysRecordAndANewOneOnce) {
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder store;
-    VorkRun run = RunVork({"--headless", "--script", "-", "--scene", "GameScene", "--store",
-                           store.File("store.db")},
-                          std::string(c.store) +
-                              "frames 1\n"
-                              "text GameData.MainScript.topScores[0]\n"
-                              "active GameData.MainScript.topScores[1]\n"
-                              "text GameData.MainScript.topScores[2]\n"
-                              "store int newRecord\n");
+    VorkRun run = RunVork(
+        {"--headless", "--script", "-", "--scene", "GameScene", "--store", store.File("store.db")},
+        std::string(c.store) +
+            "frames 1\n"
+            "text GameData.MainScript.topScores[0]\n"
+            "active GameData.MainScript.topScores[1]\n"
+            "text GameData.MainScript.topScores[2]\n"
+            "store int newRecord\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(std::string("topScores[0] => ") + c.easy + "\n"), std::string::npos)
         << run.out;

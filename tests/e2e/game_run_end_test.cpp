@@ -64,13 +64,13 @@ TEST_F(GameRunEnd, ADeathShowsTheRunAndTheOfferWhileOneMemberWalksUpAndTheRestGa
   EXPECT_EQ(gathered, kFirstLevelStaff - 1) << "all but the one that walks up to the creature";
 }
 
-// The offer's watch control revives at once while the game shows no adverts.
+// The revival itself, without its advert (the advert tests watch one to the end).
 TEST_F(GameRunEnd, ARevivalGivesFullHealthAndFifteenSecondsInWhichDamageChangesNothing) {
   GameScript script;
   script.StartRun("normalButton")
       .Call("DamagePlayer 1000")
       .Do("frames 1")
-      .Do("click revivalYesButton")
+      .Call("WatchedAdSuccesfully")
       .Do("frames 1")
       .Shown("gameOverStuff", false)
       .Get("vorkDead", "false")
@@ -129,7 +129,7 @@ TEST_F(GameRunEnd, NoRevivalIsOfferedAfterTheSixth) {
   for (int death = 1; death <= 7; ++death) {
     script.Call("DamagePlayer 1000").Do("frames 1").Shown("gameOverPrompt", death <= 6);
     if (death == 7) break;
-    script.Do("click revivalYesButton").Do("frames 1").ClearLevel(staff).NextLevel();
+    script.Call("WatchedAdSuccesfully").Do("frames 1").ClearLevel(staff).NextLevel();
     staff = StaffOfLevel(death);
     // The invulnerability, which has a test of its own, is cut short too.
     script.Do("set GameData.MainScript.immortalityTimer 0.01").Do("frames 2");

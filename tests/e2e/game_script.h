@@ -74,11 +74,13 @@ inline std::vector<std::string> OutputLines(const std::string& out) {
   return lines;
 }
 
-/// `vork --headless` in the game scene on the store at `store`, running `script`.
+/// `vork --headless` in the game scene on the store at `store`, running `script`. No advert
+/// request fills unless `more` says otherwise ("--ad-fill 1"), so that no advert covers the
+/// game where a test is about something else.
 inline VorkRun RunGameScript(const std::string& store, const GameScript& script,
                              const std::vector<std::string>& more = {}) {
-  std::vector<std::string> arguments = {"--headless", "--script", "-",  "--scene",
-                                        "GameScene",  "--store",  store};
+  std::vector<std::string> arguments = {
+      "--headless", "--script", "-", "--scene", "GameScene", "--store", store, "--ad-fill", "0"};
   arguments.insert(arguments.end(), more.begin(), more.end());
   return RunVork(arguments, script.text());
 }

@@ -105,9 +105,7 @@ void BuildGameOver(Scene& scene, SceneObject& canvas, MainScript& flow) {
   flow.gameOverPrompt = &prompt;
   MakeLabel(scene, "revivalText", prompt, At(0, 45, {560, 90}),
             "Watch an advert to come back to life?", {.size = 26});
-  // Until the game shows adverts, watching revives at once.
-  AddChoice(scene, prompt, "revival", "Watch", "WatchedAdSuccesfully", "Give up", "NoWatchAd",
-            flow);
+  AddChoice(scene, prompt, "revival", "Watch", "WatchAdRespawn", "Give up", "NoWatchAd", flow);
 
   SceneObject& final_panel =
       MakePanel(scene, "finalPanel", over, At(0, -120, {600, 220}), palette::kSolidPanel);

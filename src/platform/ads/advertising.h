@@ -10,6 +10,8 @@
 
 namespace vork {
 
+class Engine;
+
 /// One advert request. Extras are key-value texts that the service passes on ("npa" = "1" asks
 /// for adverts that are not personalised).
 struct AdRequest {
@@ -34,17 +36,25 @@ struct AdReward {
   double amount = 0;
 };
 
-/// A full-screen advert between two moments of play. Handlers may be called on a thread of the
-/// service, not the game's main thread.
+/// A full-screen advert between two moments of play.
+///
+/// Handlers are called on a thread of the service, not the game's main thread, and get the
+/// advert that raised the event. Once Destroy() has returned (and so once the advert is gone,
+/// which destroys it) none of its handlers runs or is running: a handler may use what lives as
+/// long as the advert's owner. A handler must not own its advert.
 class InterstitialAd {
  public:
+  using LoadedHandler = std::function<void(InterstitialAd& sender)>;
+
   virtual ~InterstitialAd() = default;
   const std::string& unitId() const { return unit_id_; }
-  virtual void AddLoadedHandler(std::function<void()> handler) = 0;
+  virtual void AddLoadedHandler(LoadedHandler handler) = 0;
   virtual void LoadAd(const AdRequest& request) = 0;
+  /// Loaded and not yet shown.
   virtual bool IsLoaded() const = 0;
+  /// Puts the advert on screen if it has loaded; any thread.
   virtual void Show() = 0;
-  /// Frees the advert; it never loads or shows after this.
+  /// Frees the advert; it never loads or shows after this, and an advert on screen goes.
   virtual void Destroy() = 0;
 
  protected:
@@ -54,13 +64,15 @@ class InterstitialAd {
   std::string unit_id_;
 };
 
-/// An advert that the player chooses to watch for a reward. The reward handler may be called
-/// on a thread of the service.
+/// An advert that the player chooses to watch for a reward, paid only when it has been watched
+/// to the end. Handlers as for InterstitialAd: on a thread of the service, never after Destroy.
 class RewardedAd {
  public:
+  using RewardHandler = std::function<void(RewardedAd& sender, const AdReward& reward)>;
+
   virtual ~RewardedAd() = default;
   const std::string& unitId() const { return unit_id_; }
-  virtual void AddRewardHandler(std::function<void(const AdReward&)> handler) = 0;
+  virtual void AddRewardHandler(RewardHandler handler) = 0;
   virtual void LoadAd(const AdRequest& request) = 0;
   virtual bool IsLoaded() const = 0;
   virtual void Show() = 0;
@@ -84,6 +96,9 @@ class AdvertisingService {
   virtual void Initialize(std::function<void()> on_done) = 0;
   virtual InterstitialAdPtr CreateInterstitial(std::string unit_id) = 0;
   virtual RewardedAdPtr CreateRewarded(std::string unit_id) = 0;
+  /// The frame loop calls this on the main thread between two frames: what the service does on
+  /// the main thread (putting an advert on screen) happens here.
+  virtual void AtFrameBoundary(Engine& engine) { (void)engine; }
 };
 
 /// The service the game uses: the stand-in until another is installed.

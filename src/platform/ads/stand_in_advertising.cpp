@@ -6,7 +6,7 @@ namespace {
 class NeverLoadedInterstitial : public InterstitialAd {
  public:
   explicit NeverLoadedInterstitial(std::string unit_id) : InterstitialAd(std::move(unit_id)) {}
-  void AddLoadedHandler(std::function<void()>) override {}
+  void AddLoadedHandler(LoadedHandler) override {}
   void LoadAd(const AdRequest&) override {}
   bool IsLoaded() const override { return false; }
   void Show() override {}
@@ -16,7 +16,7 @@ class NeverLoadedInterstitial : public InterstitialAd {
 class NeverLoadedRewarded : public RewardedAd {
  public:
   explicit NeverLoadedRewarded(std::string unit_id) : RewardedAd(std::move(unit_id)) {}
-  void AddRewardHandler(std::function<void(const AdReward&)>) override {}
+  void AddRewardHandler(RewardHandler) override {}
   void LoadAd(const AdRequest&) override {}
   bool IsLoaded() const override { return false; }
   void Show() override {}

@@ -10,6 +10,7 @@
 
 #include "content/sounds/sound_bank.h"
 #include "game_flow/main_script.h"
+#include "platform/ads/house_adverts_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
@@ -174,7 +175,15 @@ TEST_F(GameUiTest, TheRunsControlsReachTheirOperations) {
   SettingsStore& store = engine_.store();
   MainScript& flow = *flow_;
 
-  flow.LevelEnded();  // the break, with its shop button
+  flow.LevelEnded();  // the break, with its shop button and the more-points offer
+  ASSERT_TRUE(flow.morePointWatch->activeSelf());
+  press("morePointsNoButton");
+  EXPECT_FALSE(flow.morePointWatch->activeSelf());
+  flow.MorePointsWatched();
+  const std::int32_t points_before = flow.points;
+  press("claimPointsButton");
+  EXPECT_EQ(flow.points, points_before + 250);
+  EXPECT_FALSE(flow.morePointsClaim->activeSelf());
   press("evolveButton");
   EXPECT_TRUE(flow.shopStuff->activeSelf());
   flow.points = 1000;
@@ -195,7 +204,24 @@ TEST_F(GameUiTest, TheRunsControlsReachTheirOperations) {
   EXPECT_TRUE(flow.gameOverFinal->activeSelf());
   flow.VorkDie();
   ASSERT_TRUE(flow.gameOverPrompt->activeSelf()) << "no revival yet";
-  press("revivalYesButton");
+  {
+    // The watch control starts the revival advert; watched to the end, it revives.
+    ScopedHouseAdverts adverts;
+    flow.LoadAdRespawn();
+    adverts.Frame(engine_);
+    press("revivalYesButton");
+    EXPECT_EQ(flow.isAD, 1);
+    adverts.Frame(engine_);
+    SceneObject* advert = scene.FindAny("advertCanvas");
+    ASSERT_NE(advert, nullptr) << "the advert went on screen";
+    advert->GetComponent<AdvertScreen>()->Close();
+    adverts.Frames(engine_, 2);
+    EXPECT_TRUE(flow.gameOverStuff->activeSelf()) << "closed early: no revival";
+    flow.LoadAdRespawn();
+    adverts.Frame(engine_);
+    press("revivalYesButton");
+    adverts.Frames(engine_, 60 * 10 + 2);  // to the end of the advert, and its reward
+  }
   EXPECT_FALSE(flow.gameOverStuff->activeSelf());
   EXPECT_TRUE(flow.isImmortal);
 
