@@ -351,5 +351,62 @@ TEST_F(Adverts, TheClaimPanelStaysAcrossTheNextLevelsStartUntilItIsUsed) {
   ExpectOutput(Run(script), script);
 }
 
+struct FlagCase {
+  std::vector<std::string> flags;
+  const char* named;
+};
+
+TEST(AdvertFlags, MalformedValuesGiveTheUsageAndStatus2) {
+  const FlagCase cases[] = {
+      {{"--ad-fill", "1.5"}, "--ad-fill needs a share from 0 to 1, not \"1.5\""},
+      {{"--ad-fill", "-0.1"}, "--ad-fill needs"},
+      {{"--ad-fill", "nan"}, "--ad-fill needs"},
+      {{"--ad-fill"}, "--ad-fill needs"},
+      {{"--ad-delay", "-1"}, "--ad-delay needs seconds from 0 to 3600, not \"-1\""},
+      {{"--ad-delay", "inf"}, "--ad-delay needs"},
+      {{"--ad-delay", "soon"}, "--ad-delay needs"},
+  };
+  for (const FlagCase& c : cases) {
+    SCOPED_TRACE(c.flags.front() + " " + (c.flags.size() > 1 ? c.flags[1] : ""));
+    std::vector<std::string> arguments = {"--headless", "--script", "-"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    VorkRun run = RunVork(arguments, "scene\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: vork"), std::string::npos) << run.err;
+  }
+}
+
+// No fill: every request fails and nothing ever shows. A delay: the service starts that long
+// after the start-up, and the run's first adverts come that long after it is ready.
+TEST_F(Adverts, TheCommandLineSetsTheFillAndTheDelay) {
+  AdvertScript unfilled;
+  unfilled.StartRun("normalButton")
+      .Do("seconds 1")
+      .Requests({Entry(kBetweenLevels, "{}", "asked failed"), Entry(kRevival, "{}", "asked failed"),
+                 Entry(kMorePoints, "{}", "asked failed")});
+  unfilled.Call("DamagePlayer 1000").Do("frames 1").Do("click revivalYesButton").Do("frames 2");
+  unfilled.Showing("").Get("isAD", "0");
+  VorkRun run =
+      RunGameScript(folder_.File("store.db"), unfilled, {"--ad-fill", "0", "--ad-delay", "0"});
+  ExpectOutput(run, unfilled);
+
+  TempFolder folder;
+  AdvertScript late;
+  late.Do("frames 55")
+      .Expect("get Advertising.HouseAdverts.initialized", "false")
+      .Do("frames 10")
+      .Expect("get Advertising.HouseAdverts.initialized", "true")
+      .StartRun("normalButton")
+      .Do("seconds 0.9")
+      .Requests({Entry(kBetweenLevels, "{}", "asked"), Entry(kRevival, "{}", "asked"),
+                 Entry(kMorePoints, "{}", "asked")})
+      .Do("seconds 0.1")
+      .Requests({Entry(kBetweenLevels, "{}", "asked loaded"), Entry(kRevival, "{}", "asked loaded"),
+                 Entry(kMorePoints, "{}", "asked loaded")});
+  ExpectOutput(Run(folder, late, "1"), late);
+}
+
 }  // namespace
 }  // namespace vork::testing

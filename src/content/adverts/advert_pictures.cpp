@@ -17,7 +17,6 @@ constexpr Color kEye{0.98f, 0.84f, 0.2f, 1};
 constexpr Color kTooth{0.96f, 0.95f, 0.88f, 1};
 constexpr Color kMouth{0.35f, 0.06f, 0.08f, 1};
 constexpr Color kBrick{0.55f, 0.3f, 0.22f, 1};
-constexpr Color kMortar{0.3f, 0.27f, 0.25f, 1};
 constexpr Color kFloor{0.12f, 0.13f, 0.15f, 1};
 
 // Shapes painted over each other with soft edges. Coordinates in pixels, y from the top.
@@ -143,7 +142,6 @@ PictureRef WallBreakPicture() {
       painting.Box(chunk[0], chunk[1], chunk[0] + 22, chunk[1] + 12, kBrick);
     }
     CreatureHead(painting, 300, 90, 26);
-    painting.Box(0, 0, kAdvertPictureWidth, 6, kMortar);
     return painting.Finish();
   }();
   return picture;
@@ -190,9 +188,15 @@ PictureRef RecordPicture() {
       painting.Box(x, 170 - step * 28.f, x + 58, 190, {0.3f + step * 0.08f, 0.32f, 0.4f, 1});
     }
     const Color gold{0.96f, 0.78f, 0.22f, 1};
-    painting.Ellipse(380, 40, 40, 30, gold);
-    painting.Box(372, 60, 388, 80, gold);
-    painting.Box(355, 80, 405, 92, gold);
+    const Color sky{0.07f, 0.09f, 0.17f, 1};
+    for (float side : {-1.f, 1.f}) {  // the handles: rings beside the bowl
+      painting.Disc(380 + side * 34, 34, 15, gold);
+      painting.Disc(380 + side * 34, 34, 8, sky);
+    }
+    painting.Box(348, 16, 412, 40, gold);
+    painting.Ellipse(380, 40, 32, 28, gold);
+    painting.Box(373, 62, 387, 80, gold);
+    painting.Box(356, 80, 404, 92, gold);
     const float stars[][2] = {{300, 30}, {440, 60}, {330, 90}, {450, 20}};
     for (const auto& star : stars) painting.Disc(star[0], star[1], 4, {1, 1, 0.85f, 1});
     return painting.Finish();

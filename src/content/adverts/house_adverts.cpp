@@ -18,16 +18,14 @@ struct Creative {
 
 constexpr std::array<Creative, 4> kCreatives{{
     {"Break out", "Smash through walls and doors. The facility cannot hold you.", WallBreakPicture},
-    {"Bite the staff",
-     "D-Class, Scientists and Site Guards: every bite earns points. The guards shoot back.",
+    {"Bite the staff", "Every bite earns points, but the Site Guards shoot back.",
      StaffChasePicture},
-    {"Grow stronger",
-     "Spend your points between levels on more health, faster regeneration and more speed.",
-     ShopPicture},
+    {"Grow stronger", "Buy health, regeneration and speed between levels.", ShopPicture},
     {"Set a record", "Every level brings more staff. How far can you get on Hard?", RecordPicture},
 }};
 
-constexpr Color kAdvertBackdrop{0.01f, 0.01f, 0.02f, 0.97f};
+// The game shows faintly through, standing still behind the advert.
+constexpr Color kAdvertBackdrop{0.01f, 0.01f, 0.02f, 0.88f};
 constexpr float kPictureScale = 2;  // canvas units per picture pixel
 constexpr UiVector kTop{0.5f, 1};
 

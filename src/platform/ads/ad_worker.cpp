@@ -1,5 +1,6 @@
 #include "platform/ads/ad_worker.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace vork {
@@ -18,7 +19,7 @@ AdWorker::~AdWorker() {
 void AdWorker::Post(double due, std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push(Job{due, next_order_++, std::move(job)});
+    jobs_.push(Job{std::max(due, clock_), next_order_++, std::move(job)});
   }
   wake_.notify_all();
 }
@@ -31,8 +32,8 @@ double AdWorker::now() const {
 void AdWorker::AdvanceClock(double now) {
   {
     std::lock_guard lock(mutex_);
-    if (now <= clock_) return;
-    clock_ = now;
+    if (now > clock_) clock_ = now;
+    released_ = next_order_;
   }
   wake_.notify_all();
 }
@@ -43,8 +44,10 @@ void AdWorker::Drain() {
   idle_.wait(lock, [this] { return stopping_ || (!running_job_ && !HasDueJob()); });
 }
 
+// Jobs are never due before the clock of their posting, so a due job that may not run yet
+// sorts after every due job that may: the top tells for all.
 bool AdWorker::HasDueJob() const {
-  return !jobs_.empty() && jobs_.top().due <= clock_;
+  return !jobs_.empty() && jobs_.top().due <= clock_ && jobs_.top().order < released_;
 }
 
 void AdWorker::Loop() {

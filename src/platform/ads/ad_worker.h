@@ -12,7 +12,9 @@ namespace vork {
 
 /// The advertising network's own thread. Jobs wait for a clock that the frame loop moves on
 /// at every frame boundary (the run's real time, in seconds), and run on this thread in the
-/// order they fall due, jobs due at the same moment in the order they were posted.
+/// order they fall due, jobs due at the same moment in the order they were posted. A job runs
+/// at the earliest once the clock has been moved on after it was posted, even one due at
+/// once: so every answer comes after a frame boundary, never inside the frame that asked.
 ///
 /// Left to itself the thread runs a due job as soon as the clock passes it, while the game's
 /// frame goes on, as a phone's advertising library does. Drain() makes the caller wait for
@@ -25,14 +27,15 @@ class AdWorker {
   AdWorker(const AdWorker&) = delete;
   AdWorker& operator=(const AdWorker&) = delete;
 
-  /// Runs `job` on the worker once the clock reaches `due` (s). Any thread.
+  /// Runs `job` on the worker once the clock reaches `due` (s; a time already past counts as
+  /// now). Any thread.
   void Post(double due, std::function<void()> job);
   /// (s) The clock as the frame loop last set it. Any thread.
   double now() const;
-  /// Moves the clock on to `now` (s); a time before the clock's is ignored.
+  /// Moves the clock on to `now` (s; a time before the clock's leaves it), and lets the jobs
+  /// posted so far run once they are due.
   void AdvanceClock(double now);
-  /// Waits until every job due by the clock has run, those that due jobs post included. Not
-  /// from the worker itself.
+  /// Waits until every job that may run now has run. Not from the worker itself.
   void Drain();
   std::thread::id thread_id() const { return thread_.get_id(); }
 
@@ -56,6 +59,7 @@ class AdWorker {
   std::condition_variable idle_;  // Drain: the worker ran out of due jobs
   std::priority_queue<Job, std::vector<Job>, Later> jobs_;
   std::uint64_t next_order_ = 0;
+  std::uint64_t released_ = 0;  // jobs posted before this place in order may run
   double clock_ = 0;
   bool running_job_ = false;
   bool stopping_ = false;

@@ -208,7 +208,7 @@ TEST_F(GameUiTest, TheRunsControlsReachTheirOperations) {
     // The watch control starts the revival advert; watched to the end, it revives.
     ScopedHouseAdverts adverts;
     flow.LoadAdRespawn();
-    adverts.Frame(engine_);
+    adverts.Frames(engine_, 2);  // the game flow's start-up starts the service; then the answer
     press("revivalYesButton");
     EXPECT_EQ(flow.isAD, 1);
     adverts.Frame(engine_);
