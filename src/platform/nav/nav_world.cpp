@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/error_log.h"
+#include "platform/core/frame_phases.h"
 #include "platform/nav/detail/nav_world_core.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/nav_obstacle.h"
@@ -177,6 +178,7 @@ void NavWorld::SceneBuilt() {
 }
 
 void NavWorld::LateStep(float dt) {
+  PhaseMark crowd(FramePhase::kCrowd);
   ++steps_;
   if (geometry_dirty_) Rebuild();
   if (!core_->mesh) return;
