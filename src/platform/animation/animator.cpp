@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/frame_phases.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
@@ -167,6 +168,7 @@ void Animator::Report(const std::string& key, const std::string& message) const 
 
 void Animator::Update() {
   if (!controller_) return;
+  PhaseMark animation(FramePhase::kAnimation);
   const float dt = engine().time().deltaTime();
   if (posed_ && !(dt > 0)) return;
   if (!bound_) Bind();

@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include "platform/core/frame_phases.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -32,18 +33,26 @@ void Engine::Frame(double real_seconds) {
   // Counted in double, from the game clock that the waits use: the float dt is a little short
   // of 0.02 s at 50 fps, so a step would go missing every few frames.
   fixed_time_owed_ += time_.time() - game_time_before;
-  for (int step = 0; step < kMaxFixedStepsPerFrame &&
-                     fixed_time_owed_ + kStepTolerance >= Time::kFixedStep;
+  RunFixedSteps(scene);
+  {
+    PhaseMark behaviour(FramePhase::kBehaviour);
+    scene.RunUpdates();
+    scene.RunScheduled();
+  }
+  scene.RunLateStep(dt);
+  scene.RunDeferredDestruction();
+  scenes_.ApplyPending();
+}
+
+void Engine::RunFixedSteps(Scene& scene) {
+  PhaseMark physics(FramePhase::kPhysics);
+  for (int step = 0;
+       step < kMaxFixedStepsPerFrame && fixed_time_owed_ + kStepTolerance >= Time::kFixedStep;
        ++step) {
     scene.RunFixedStep(static_cast<float>(Time::kFixedStep));
     fixed_time_owed_ -= Time::kFixedStep;
   }
   if (fixed_time_owed_ > Time::kFixedStep) fixed_time_owed_ = 0;
-  scene.RunUpdates();
-  scene.RunScheduled();
-  scene.RunLateStep(dt);
-  scene.RunDeferredDestruction();
-  scenes_.ApplyPending();
 }
 
 }  // namespace vork

@@ -38,12 +38,14 @@ class Engine {
   void Frame(double real_seconds);
 
  private:
+  void RunFixedSteps(Scene& scene);
+
   Time time_;
   Random random_;
   std::unique_ptr<SettingsStore> store_;
   Input input_;
   double fixed_time_owed_ = 0;  // game time (s) not yet covered by fixed steps
-  SceneManager scenes_;  // last: scenes point at everything above
+  SceneManager scenes_;         // last: scenes point at everything above
 };
 
 }  // namespace vork

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/error_log.h"
+#include "platform/core/frame_phases.h"
 #include "platform/core/result.h"
 #include "platform/nav/detail/nav_world_core.h"
 #include "platform/nav/nav_floor.h"
@@ -210,6 +211,7 @@ void NavWorld::SceneBuilt() {
 }
 
 void NavWorld::LateStep(float dt) {
+  PhaseMark crowd(FramePhase::kCrowd);
   ++steps_;
   if (geometry_dirty_) Rebuild();
   if (!core_->mesh) return;

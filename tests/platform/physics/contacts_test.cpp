@@ -135,6 +135,26 @@ TEST_F(PhysicsContactTest, ListenerAddedLaterAndTriggersAreHeard) {
   EXPECT_LT(ball.position().y, -1);  // a trigger stops nothing
 }
 
+// While nobody listens, the contacts of a body in a trigger are not looked for at all; a
+// listener that comes later, on either side, hears the body that already lies in it.
+TEST_F(PhysicsContactTest, ABodyAlreadyInATriggerIsHeardByAListenerThatComesLater) {
+  for (const bool on_the_trigger : {true, false}) {
+    SCOPED_TRACE(on_the_trigger ? "listener on the trigger" : "listener on the body");
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    Rigidbody& ball = FloatingBall("Ball", {0, 0.2f, 0});
+    Frames(10);
+    ContactLog& log = (on_the_trigger ? zone : ball.object()).AddComponent<ContactLog>();
+    Frames(3);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_TRUE(log.entries[0].trigger);
+    EXPECT_EQ(log.entries[0].other, on_the_trigger ? "Ball" : "Zone");
+    EXPECT_NEAR(ball.object().position().y, 0.2f, 1e-4f) << "a trigger pushes nothing";
+    scene().DestroyNow(zone);
+    scene().DestroyNow(ball.object());
+  }
+}
+
 TEST_F(PhysicsContactTest, ListenersMayDestroyWhatTheyTouch) {
   Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
   std::vector<SceneObject*> balls;

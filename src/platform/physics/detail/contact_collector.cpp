@@ -29,13 +29,6 @@ ColliderSlot* ColliderOf(const btCollisionObject* object, int child) {
   return nullptr;
 }
 
-bool AnyListened(const btCollisionObject* object) {
-  if (object->getUserIndex() == kStaticOwner) {
-    return static_cast<const ColliderSlot*>(object->getUserPointer())->listened;
-  }
-  return static_cast<const BodySlot*>(object->getUserPointer())->any_listened;
-}
-
 // Contacts of a static or kinematic object with other static or kinematic ones (those with
 // simulated bodies come from Bullet's own contact manifolds).
 struct StillContactCallback : public btCollisionWorld::ContactResultCallback {
@@ -100,20 +93,29 @@ bool ContactCollector::TouchedBefore(const ColliderSlot* a, const ColliderSlot* 
   return previous_pairs_.count((std::uint64_t{a->id} << 32) | b->id) > 0;
 }
 
+// The step's full sync has just read every collider and nothing has moved since, so the sweeps
+// need no reading of their own. A sweep of a collider nobody listens to can only tell what it
+// passes of those that someone does: without any on the layers it meets, it is spared.
 void ContactCollector::CollectSwept() {
+  std::vector<SweepEntry> moved = sweeps_.Take();
+  if (moved.empty()) return;
+  std::uint32_t listened_layers = 0;
+  for (const ColliderSlot* listened : registry_.ListenedColliders()) {
+    if (listened->live) listened_layers |= LayerBit(listened->layer);
+  }
   std::vector<ShapeHit> hits;
-  for (SweepEntry& entry : sweeps_.Take()) {
+  for (SweepEntry& entry : moved) {
     ColliderSlot* c = entry.slot;
     if (!c) continue;
     c->sweep = -1;
     if (!c->live || c->geom.kind == ShapeKind::kMesh) continue;
+    const std::uint32_t mask = layers_.FilterMask(LayerBit(c->layer));
+    if (!ColliderListened(*c) && !(mask & listened_layers)) continue;
     const ColliderFilter accept = [c](ColliderSlot& other) {
       return &other != c && !(c->body && other.body == c->body);
     };
     hits.clear();
     const btVector3 motion = entry.to.getOrigin() - entry.from.getOrigin();
-    const std::uint32_t mask = layers_.FilterMask(LayerBit(c->layer));
-    sync_.PrepareQuery(mask);
     caster_.Cast(c->geom, entry.from.getRotation(), entry.from.getOrigin(), motion, mask, accept,
                  false, hits);
     sync_.FinishQuery();
@@ -140,7 +142,7 @@ void ContactCollector::CollectManifolds() {
     if (points == 0) continue;
     const btCollisionObject* a = manifold->getBody0();
     const btCollisionObject* b = manifold->getBody1();
-    if (!AnyListened(a) && !AnyListened(b)) continue;
+    if (!ObjectListened(*a) && !ObjectListened(*b)) continue;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& point = manifold->getContactPoint(k);
       if (point.getDistance() > kTouch) continue;
