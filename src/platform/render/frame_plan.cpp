@@ -110,6 +110,7 @@ FramePlanner::Pending& FramePlanner::GroupFor(const Key& key, const MeshRef& mes
 
 void FramePlanner::Plan(Scene* scene, int width, int height, FramePlan& plan) {
   plan.has_camera = false;
+  plan.covered = false;
   plan.has_sun = false;
   plan.lights.clear();
   plan.instances.clear();
@@ -124,6 +125,9 @@ void FramePlanner::Plan(Scene* scene, int width, int height, FramePlan& plan) {
   if (!camera) return;
   plan.has_camera = true;
   plan.clear_color = camera->backgroundColor;
+  // Under a menu that covers the screen the view would be drawn for nothing.
+  plan.covered = world->ScreenCovered();
+  if (plan.covered) return;
   plan.view = camera->ViewMatrix();
   plan.projection =
       camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1)));

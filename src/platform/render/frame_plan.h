@@ -60,6 +60,7 @@ struct FramePlan {
   static constexpr int kMaxLights = 8;  // point and spot lights per frame, nearest first
 
   bool has_camera = false;
+  bool covered = false;  // the user interface hides the 3D view: nothing of it is drawn
   Color clear_color{0.12f, 0.13f, 0.15f, 1};
   Matrix4 view;
   Matrix4 projection;

@@ -159,7 +159,7 @@ void GlRenderer::Render(Scene* scene, int width, int height) {
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (plan_.has_camera) {
+  if (plan_.has_camera && !plan_.covered) {
     Upload();
     DrawGroups();
     DrawOutlines();
