@@ -17,11 +17,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/random.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame_plan.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
@@ -60,6 +62,26 @@ void SaveShots(const char* row, RenderStage& stage, bool reference_scene) {
   }
 }
 
+// With RENDER_BENCH_PLAN set, what the frame's draws are made of, on standard error.
+void DescribePlan(RenderStage& stage) {
+  if (!std::getenv("RENDER_BENCH_PLAN")) return;
+  FramePlanner planner;
+  FramePlan plan;
+  planner.Plan(&stage.engine().scene(), 1280, 720, plan);
+  std::map<std::string, int> draws;
+  for (const DrawGroup& group : plan.groups) {
+    const std::string kind = std::to_string(group.mesh->positions.size()) + " vertices, " +
+                             std::to_string(group.lights.count) + " lights" +
+                             (group.skinned ? ", skinned" : "") +
+                             (group.outlined ? ", outlined" : "");
+    ++draws[kind];
+  }
+  for (const auto& [kind, count] : draws)
+    std::fprintf(stderr, "  %4d draws of %s\n", count, kind.c_str());
+  std::fprintf(stderr, "  %zu rim draws, %zu merged draws, %zu frame lights\n",
+               plan.outlines.size(), plan.loose_groups.size(), plan.lights.size());
+}
+
 // Draws the row's picture, alternating the game's frame and the reference's.
 void Measure(benchmark::State& state, const char* row, RenderStage& stage, bool reference_scene) {
   SaveShots(row, stage, reference_scene);
@@ -67,22 +89,39 @@ void Measure(benchmark::State& state, const char* row, RenderStage& stage, bool 
     stage.GameFrame();
     stage.ReferenceFrame(reference_scene);
   }
-  double game = 0, reference = 0;
+  double game = 0, reference = 0, plan = 0, scene = 0, overlay = 0, present = 0;
   std::int64_t frames = 0;
+  const RenderStats& stats = stage.window().renderer().stats();
   for (auto _ : state) {
     const double game_ms = stage.GameFrame();
+    plan += stats.plan_ms;
+    scene += stats.scene_ms;
+    overlay += stats.overlay_ms;
+    present += stage.present_ms();
     reference += stage.ReferenceFrame(reference_scene);
     game += game_ms;
     ++frames;
     state.SetIterationTime(game_ms / 1000);
   }
-  const RenderStats& stats = stage.window().renderer().stats();
+  const double n = static_cast<double>(frames);
+  // Where the game's frame goes: planning on the CPU, handing the 3D pass and then the overlay
+  // to the driver (which shades the vertices and sorts the triangles into tiles on this
+  // thread), and showing the picture (the rasteriser's threads filling the tiles, then the copy
+  // to the screen).
+  state.counters["plan_ms"] = plan / n;
+  state.counters["scene_ms"] = scene / n;
+  state.counters["overlay_ms"] = overlay / n;
+  state.counters["present_ms"] = present / n;
   state.counters["game_ms"] = game / static_cast<double>(frames);
   state.counters["reference_ms"] = reference / static_cast<double>(frames);
   state.counters["ratio"] = game / reference;
   state.counters["draws"] = stats.draw_calls;
   state.counters["triangles"] = stats.triangles;
   state.counters["reference_triangles"] = static_cast<double>(stage.reference_triangles());
+  state.counters["rim_triangles"] = stats.rim_triangles;
+  state.counters["outside_view"] = stats.outside_view;
+  state.counters["coarse"] = stats.coarse;
+  DescribePlan(stage);
 }
 
 bool Ready(benchmark::State& state, const std::string& script) {
@@ -224,6 +263,26 @@ BENCHMARK(BM_RagdollsBulletsShattering)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(40);
+
+}  // namespace
+}  // namespace vork
+
+namespace vork {
+namespace {
+
+// The CPU half alone, on the scene the last row left: culling, lights, grouping, skins.
+void BM_PlanOnly(benchmark::State& state) {
+  RenderStage& stage = Stage();
+  if (!stage.problem().empty()) return state.SkipWithError(stage.problem().c_str());
+  FramePlanner planner;
+  FramePlan plan;
+  for (auto _ : state) {
+    planner.Plan(&stage.engine().scene(), 1280, 720, plan);
+    benchmark::DoNotOptimize(plan.instances.data());
+  }
+  state.counters["groups"] = static_cast<double>(plan.groups.size() + plan.outlines.size());
+}
+BENCHMARK(BM_PlanOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vork

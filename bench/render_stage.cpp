@@ -117,7 +117,9 @@ void RenderStage::DrawReference(bool with_scene) {
 double RenderStage::GameFrame() {
   const auto start = std::chrono::steady_clock::now();
   DrawGame();
+  const auto shown = std::chrono::steady_clock::now();
   window_->Present();
+  present_ms_ = Milliseconds(shown);
   return Milliseconds(start);
 }
 

@@ -49,6 +49,8 @@ class RenderStage {
   Image GamePicture();
   Image ReferencePicture(bool with_scene);
   std::uint64_t reference_triangles() const { return reference_->triangles(); }
+  /// (ms) Of the last game frame: showing it, which waits for the rasteriser to finish it.
+  double present_ms() const { return present_ms_; }
 
  private:
   void DrawGame();
@@ -61,6 +63,7 @@ class RenderStage {
   std::unique_ptr<ReferenceRenderer> reference_;
   Overlay2D reference_overlay_;
   std::string problem_;
+  double present_ms_ = 0;
 };
 
 }  // namespace vork
