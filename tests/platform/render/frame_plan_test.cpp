@@ -178,6 +178,53 @@ TEST_F(FramePlanTest, ASkinnedCopyCarriesItsBonesAndItsOwnTransformInThePalette)
   EXPECT_NEAR(skinned.bounds().min.y, 1.5f, 1e-5f);
 }
 
+TEST_F(FramePlanTest, ThePiecesOfAShatteredModelAreDrawnTogetherPerMaterial) {
+  AddCamera();
+  const MaterialRef red = MakeMaterial(Color::Red()), blue = MakeMaterial({0, 0, 1, 1});
+  for (int i = 0; i < 300; ++i) {
+    Mesh piece;
+    piece.positions = {{0, 0, 0}, {0, 0.1f, 0}, {0.1f, 0, 0}};
+    piece.normals.assign(3, {0, 0, -1});
+    piece.submeshes.push_back({{0, 1, 2, 2, 1, 0}});  // seen from both sides
+    AddRenderer(
+        ShareMesh(std::move(piece)), i % 2 ? red : blue,
+        {static_cast<float>(i % 20) * 0.2f - 2, static_cast<float>(i / 20) * 0.2f - 1.5f, 6});
+  }
+  Plan();
+  EXPECT_TRUE(plan_.groups.empty());
+  ASSERT_EQ(plan_.loose_groups.size(), 2u);
+  EXPECT_EQ(plan_.loose_groups[0].vertex_count, 150u * 6);
+  EXPECT_EQ(plan_.loose_groups[1].vertex_count, 150u * 6);
+  EXPECT_TRUE(plan_.loose_groups[0].faceted);
+  // Already placed: the first piece's corners stand where its object does.
+  const LooseVertex& corner = plan_.loose_vertices[plan_.loose_groups[0].first_vertex + 1];
+  EXPECT_FLOAT_EQ(corner.position[0], -2);
+  EXPECT_FLOAT_EQ(corner.position[1], -1.4f);
+  EXPECT_FLOAT_EQ(corner.position[2], 6);
+}
+
+TEST_F(FramePlanTest, AFarModelWithManyTrianglesIsDrawnCoarse) {
+  AddCamera();
+  SceneObject& body = scene().CreateObject("Body");
+  SceneObject& bone = scene().CreateObject("Bone", &body);
+  SkinnedMeshRenderer& skinned = body.AddComponent<SkinnedMeshRenderer>();
+  Mesh mesh = MakeCapsule(0.3f, 1.8f, 16, 8);
+  mesh.skin.assign(mesh.positions.size(), SkinWeights{{0, 0, 0, 0}, {1, 0, 0, 0}});
+  skinned.SetMesh(mesh);
+  skinned.bones = {&bone};
+  skinned.BindCurrentPose();
+  const MeshRef& full = skinned.mesh();
+  // 1.8 units tall: 130 pixels at 10 units on a 720-pixel screen, 26 at 50.
+  for (const auto& [distance, coarse] : {std::pair{10.0f, false}, std::pair{50.0f, true}}) {
+    body.SetPosition({0, 0, distance});
+    Plan();
+    ASSERT_EQ(plan_.groups.size(), 1u);
+    EXPECT_EQ(plan_.coarse, coarse ? 1u : 0u) << distance;
+    EXPECT_EQ(plan_.groups[0].mesh == full, !coarse) << distance;
+    EXPECT_LT(plan_.groups[0].mesh->triangle_count(), coarse ? 200u : 10000u);
+  }
+}
+
 TEST(RenderCameraTest, ThePictureShowsPlusXOnTheRightAndPlusYAtTheTop) {
   Engine engine(std::make_unique<MemoryStore>());
   engine.scenes().Register(0, "Plan", [](Scene&) {});
