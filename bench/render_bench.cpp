@@ -1,233 +1,288 @@
-// The renderer on a facility-sized scene: a 48×48 grid of wall pieces on the map's 3-unit grid,
-// a floor, and 1,000 staff (body, head, outline), drawn at 1280×720 into a window. Without a
-// DISPLAY it starts its own Xvfb, so the numbers are Mesa's software OpenGL. The clear-and-swap
-// frame in the same run is the floor that the scene's frame time stands on.
+// The game's renderer on the real game scene, beside a minimal reference renderer drawing the
+// same triangles in the same window (render_reference.h), frame by frame in one run. Without a
+// DISPLAY it starts its own Xvfb, so the figures are Mesa's software OpenGL (set LP_NUM_THREADS
+// to choose its threads). Each row sets the game up through the automation script, then draws
+// the same standing picture again and again: `game_ms` and `reference_ms` are the mean wall
+// times of a shown frame, `ratio` the one over the other.
+//
+// The rows: the start menu; level 0 (25 staff, outlined); 1,000 staff with outlines; and a frame
+// with 50 ragdolls, 200 bullets and a shattering. There is no bullet template nor shattering
+// component in the game yet, so that row stands in for them: 200 small shared meshes with a
+// light each, flying in front of the creature, and one staff member's body broken into its
+// triangles the way the shattering makes them (a three-vertex mesh drawn from both sides per
+// piece).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/core/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/outline_highlight.h"
+#include "platform/render/png_file.h"
 #include "platform/render/primitives.h"
+#include "platform/render/render_world.h"
 #include "platform/render/renderer.h"
-#include "platform/render/visibility_culling.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/scene.h"
-#include "platform/store/settings_store.h"
-#include "platform/window/window.h"
+#include "render_stage.h"
 
 namespace vork {
 namespace {
 
-constexpr int kGrid = 48;   // wall pieces along each side
-constexpr float kCell = 3;  // (world units) of the map's grid
-constexpr int kStaff = 1000;
-constexpr unsigned kMaxDrawCalls = 50;
+constexpr int kRagdolls = 50;
+constexpr int kBullets = 200;
 
-// An Xvfb of our own when there is no display; it goes when the process ends.
-class OwnDisplay {
- public:
-  OwnDisplay() {
-    if (std::getenv("DISPLAY")) return;
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    server_ = fork();
-    if (server_ == 0) {
-      close(ready[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    char c = 0;
-    pollfd wait{ready[0], POLLIN, 0};
-    while (poll(&wait, 1, 20000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    if (!number.empty()) setenv("DISPLAY", (":" + number).c_str(), 1);
-  }
-  ~OwnDisplay() {
-    if (server_ <= 0) return;
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
-  }
+const char* const kStartGame =
+    "frames 10\n"
+    "call GameData.MainScript.StartGame\n"
+    "call GameData.MainScript.PlayEasy\n";
 
- private:
-  pid_t server_ = -1;
-};
-
-void BuildFacility(Scene& scene) {
-  const MeshRef pieces[3] = {SharedBoxMesh({3, 5, 0.3f}), SharedBoxMesh({0.3f, 5, 3}),
-                             SharedBoxMesh({3, 5, 3})};
-  const MaterialRef paints[2] = {MakeMaterial({0.55f, 0.56f, 0.58f, 1}),
-                                 MakeMaterial({0.35f, 0.36f, 0.40f, 1})};
-  SceneObject& blocks = scene.CreateObject("blocks");
-  for (int i = 0; i < kGrid; ++i) {
-    for (int j = 0; j < kGrid; ++j) {
-      SceneObject& piece = scene.CreateObject("wall", &blocks);
-      piece.SetLocalPosition({i * kCell, 2.5f, j * kCell});
-      piece.SetTag("iswall");
-      piece.AddComponent<MeshRenderer>(pieces[(i + j) % 3],
-                                       std::vector<MaterialRef>{paints[(i * 7 + j) % 2]});
-    }
-  }
-  const float side = kGrid * kCell;
-  SceneObject& floor = scene.CreateObject("floor");
-  floor.SetPosition({side / 2 - kCell / 2, 0, side / 2 - kCell / 2});
-  floor.AddComponent<MeshRenderer>(ShareMesh(MakePlane(side, side)),
-                                   std::vector<MaterialRef>{MakeMaterial({0.3f, 0.3f, 0.3f, 1})});
-
-  const MeshRef body = ShareMesh(MakeCapsule(0.35f, 1.6f, 12, 6));
-  const MeshRef head = ShareMesh(MakeSphere(0.22f, 10, 6));
-  const MaterialRef uniforms[3] = {MakeMaterial({0.9f, 0.45f, 0.1f, 1}),   // D-Class
-                                   MakeMaterial({0.92f, 0.92f, 0.9f, 1}),  // Scientists
-                                   MakeMaterial({0.15f, 0.2f, 0.5f, 1})};  // Site Guards
-  const MaterialRef skin = MakeMaterial({0.85f, 0.7f, 0.6f, 1});
-  for (int k = 0; k < kStaff; ++k) {
-    SceneObject& member = scene.CreateObject("staff");
-    member.SetPosition({(k % 40) * 3.4f + 1.5f, 0.8f, (k / 40) * 5.5f + 1.5f});
-    member.AddComponent<MeshRenderer>(body, std::vector<MaterialRef>{uniforms[k % 3]});
-    SceneObject& face = scene.CreateObject("head", &member);
-    face.SetLocalPosition({0, 1.0f, 0});
-    face.AddComponent<MeshRenderer>(head, std::vector<MaterialRef>{skin});
-    member.AddComponent<OutlineHighlight>();
-  }
-
-  SceneObject& camera = scene.CreateObject("camera");
-  camera.SetPosition({side / 2, 30, -10});
-  camera.SetRotation(Quaternion::LookRotation(Vector3(side / 2, 0, side / 2) - camera.position()));
-  camera.AddComponent<Camera>().farClipPlane = 400;
-  SceneObject& sun = scene.CreateObject("sun");
-  sun.SetEulerAngles({50, 30, 0});
-  sun.AddComponent<Light>(LightType::kDirectional);
-  for (int k = 0; k < 16; ++k) {
-    SceneObject& lamp = scene.CreateObject("lamp");
-    lamp.SetPosition({(k % 4) * 36.0f + 18, 4, (k / 4) * 36.0f + 18});
-    lamp.AddComponent<Light>().range = 20;
-  }
-  scene.CreateObject("culling").AddComponent<VisibilityCulling>().tags = {"iswall"};
-}
-
-struct Stage {
-  OwnDisplay display;
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Engine> engine;
-  std::string problem;
-
-  Stage() {
-    WindowSettings settings;
-    settings.vsync = false;
-    auto opened = OpenWindow(settings);
-    if (!opened) {
-      problem = opened.error();
-      return;
-    }
-    window = std::move(opened).value();
-    engine = std::make_unique<Engine>(std::make_unique<MemoryStore>());
-    engine->scenes().Register(0, "Facility", BuildFacility);
-    engine->scenes().LoadNow(0);
-  }
-};
-
-Stage& TheStage() {
-  static Stage stage;
+RenderStage& Stage() {
+  static RenderStage stage;
   return stage;
 }
 
-void Frame(Stage& stage, Scene* scene) {
-  int width = 0, height = 0;
-  stage.window->DrawableSize(width, height);
-  stage.window->renderer().Render(scene, width, height);
-  stage.window->Present();
-}
-
-void BM_ClearAndSwap(benchmark::State& state) {
-  Stage& stage = TheStage();
-  if (!stage.window) return state.SkipWithError(stage.problem.c_str());
-  for (auto _ : state) Frame(stage, nullptr);
-}
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void ReportStats(benchmark::State& state, const RenderStats& stats) {
-  state.counters["draw_calls"] = stats.draw_calls;
-  state.counters["instances"] = stats.instances;
-  state.counters["triangles"] = stats.triangles;
-  state.counters["culled"] = stats.culled;
-  if (stats.draw_calls > kMaxDrawCalls) state.SkipWithError("more than 50 draw calls a frame");
-}
-
-void BM_FacilityFrame(benchmark::State& state) {
-  Stage& stage = TheStage();
-  if (!stage.window) return state.SkipWithError(stage.problem.c_str());
-  for (auto _ : state) Frame(stage, &stage.engine->scene());
-  ReportStats(state, stage.window->renderer().stats());
-}
-BENCHMARK(BM_FacilityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same frame with every outline switched off, to show what the rims cost.
-void BM_FacilityFrameWithoutOutlines(benchmark::State& state) {
-  Stage& stage = TheStage();
-  if (!stage.window) return state.SkipWithError(stage.problem.c_str());
-  auto outlines = [&stage](bool on) {
-    for (SceneObject* object : stage.engine->scene().Objects()) {
-      if (auto* outline = object->GetComponent<OutlineHighlight>()) outline->SetEnabled(on);
-    }
-  };
-  outlines(false);
-  for (auto _ : state) Frame(stage, &stage.engine->scene());
-  ReportStats(state, stage.window->renderer().stats());
-  outlines(true);
-}
-BENCHMARK(BM_FacilityFrameWithoutOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The staff walk every frame, so their transforms are new each time.
-void BM_FacilityFrameWithWalkingStaff(benchmark::State& state) {
-  Stage& stage = TheStage();
-  if (!stage.window) return state.SkipWithError(stage.problem.c_str());
-  std::vector<SceneObject*> staff;
-  for (SceneObject* object : stage.engine->scene().Objects()) {
-    if (object->name() == "staff") staff.push_back(object);
+// With RENDER_BENCH_SHOTS set to a folder, each row leaves its two pictures there.
+void SaveShots(const char* row, RenderStage& stage, bool reference_scene) {
+  const char* folder = std::getenv("RENDER_BENCH_SHOTS");
+  if (!folder) return;
+  const std::string stem = std::string(folder) + "/" + row;
+  for (const std::string& problem :
+       {SavePng(stage.GamePicture(), stem + "_game.png"),
+        SavePng(stage.ReferencePicture(reference_scene), stem + "_reference.png")}) {
+    if (!problem.empty()) std::fprintf(stderr, "render_bench: %s\n", problem.c_str());
   }
-  float step = 0;
+}
+
+// With RENDER_BENCH_PLAN set, what the frame's draws are made of, on standard error.
+void DescribePlan(RenderStage& stage) {
+  if (!std::getenv("RENDER_BENCH_PLAN")) return;
+  FramePlanner planner;
+  FramePlan plan;
+  planner.Plan(&stage.engine().scene(), 1280, 720, plan);
+  std::map<std::string, int> draws;
+  for (const DrawGroup& group : plan.groups) {
+    const std::string kind = std::to_string(group.mesh->positions.size()) + " vertices, " +
+                             std::to_string(group.lights.count) + " lights" +
+                             (group.skinned ? ", skinned" : "") +
+                             (group.outlined ? ", outlined" : "");
+    ++draws[kind];
+  }
+  for (const auto& [kind, count] : draws)
+    std::fprintf(stderr, "  %4d draws of %s\n", count, kind.c_str());
+  std::fprintf(stderr, "  %zu rim draws, %zu merged draws, %zu frame lights\n",
+               plan.outlines.size(), plan.loose_groups.size(), plan.lights.size());
+}
+
+// Draws the row's picture, alternating the game's frame and the reference's.
+void Measure(benchmark::State& state, const char* row, RenderStage& stage, bool reference_scene) {
+  SaveShots(row, stage, reference_scene);
+  for (int warm = 0; warm < 3; ++warm) {
+    stage.GameFrame();
+    stage.ReferenceFrame(reference_scene);
+  }
+  double game = 0, reference = 0, plan = 0, scene = 0, overlay = 0, present = 0;
+  std::int64_t frames = 0;
+  const RenderStats& stats = stage.window().renderer().stats();
   for (auto _ : state) {
-    step += 0.01f;
-    for (SceneObject* member : staff)
-      member->SetPosition(member->position() + Vector3(step, 0, 0) * 0.01f);
-    Frame(stage, &stage.engine->scene());
+    const double game_ms = stage.GameFrame();
+    plan += stats.plan_ms;
+    scene += stats.scene_ms;
+    overlay += stats.overlay_ms;
+    present += stage.present_ms();
+    reference += stage.ReferenceFrame(reference_scene);
+    game += game_ms;
+    ++frames;
+    state.SetIterationTime(game_ms / 1000);
   }
-  ReportStats(state, stage.window->renderer().stats());
+  const double n = static_cast<double>(frames);
+  // Where the game's frame goes: planning on the CPU, handing the 3D pass and then the overlay
+  // to the driver (which shades the vertices and sorts the triangles into tiles on this
+  // thread), and showing the picture (the rasteriser's threads filling the tiles, then the copy
+  // to the screen).
+  state.counters["plan_ms"] = plan / n;
+  state.counters["scene_ms"] = scene / n;
+  state.counters["overlay_ms"] = overlay / n;
+  state.counters["present_ms"] = present / n;
+  state.counters["game_ms"] = game / static_cast<double>(frames);
+  state.counters["reference_ms"] = reference / static_cast<double>(frames);
+  state.counters["ratio"] = game / reference;
+  state.counters["draws"] = stats.draw_calls;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["reference_triangles"] = static_cast<double>(stage.reference_triangles());
+  state.counters["rim_triangles"] = stats.rim_triangles;
+  state.counters["outside_view"] = stats.outside_view;
+  state.counters["coarse"] = stats.coarse;
+  DescribePlan(stage);
 }
-BENCHMARK(BM_FacilityFrameWithWalkingStaff)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The CPU half alone: culling, grouping and instance data.
-void BM_FacilityPlanOnly(benchmark::State& state) {
-  Stage& stage = TheStage();
-  if (!stage.window) return state.SkipWithError(stage.problem.c_str());
+bool Ready(benchmark::State& state, const std::string& script) {
+  RenderStage& stage = Stage();
+  if (!stage.problem().empty()) {
+    state.SkipWithError(stage.problem().c_str());
+    return false;
+  }
+  const std::string problem = stage.Play(script);
+  if (!problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Under the menu's backdrop the player sees no 3D scene: the reference draws only the UI.
+void BM_StartMenu(benchmark::State& state) {
+  if (!Ready(state, "frames 30\n")) return;
+  Measure(state, "start_menu", Stage(), false);
+}
+BENCHMARK(BM_StartMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+
+void BM_Level0(benchmark::State& state) {
+  if (!Ready(state, std::string(kStartGame) + "frames 180\n")) return;
+  Measure(state, "level0", Stage(), true);
+}
+BENCHMARK(BM_Level0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+
+void BM_ThousandStaff(benchmark::State& state) {
+  const std::string script = std::string(kStartGame) +
+                             "frames 30\n"
+                             "set GameData.MainScript.currentLevel 935\n"
+                             "call GameData.MainScript.SpawnNpcs\n"
+                             "count D-C\n"
+                             "frames 90\n";
+  if (!Ready(state, script)) return;
+  Measure(state, "thousand_staff", Stage(), true);
+}
+BENCHMARK(BM_ThousandStaff)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+// A point `ahead` units in front of the camera on the floor, `across` to its right.
+Vector3 OnTheFloorAhead(const SceneObject& eye, float ahead, float across) {
+  Vector3 forward = eye.forward();
+  forward.y = 0;
+  forward = forward.Normalized();
+  const Vector3 right(forward.z, 0, -forward.x);
+  Vector3 at = eye.position() + forward * ahead + right * across;
+  at.y = 0;
+  return at;
+}
+
+std::string Number(float value) {
+  return std::to_string(value);
+}
+
+// Staff brought in front of the creature and killed there, as a bite would.
+std::string RagdollScript(const SceneObject& eye) {
+  std::string script;
+  for (int i = 0; i < kRagdolls; ++i) {
+    const Vector3 at = OnTheFloorAhead(eye, 5.0f + static_cast<float>(i / 10) * 1.2f,
+                                       -4.5f + static_cast<float>(i % 10));
+    script += "place GameData.MainScript.npcs[" + std::to_string(i) + "] " + Number(at.x) + " " +
+              Number(at.y) + " " + Number(at.z) + "\n";
+  }
+  script += "frames 1\n";
+  for (int i = 0; i < kRagdolls; ++i) script += "call GameData.MainScript.npcs[0].VorkScript.Die\n";
+  return script + "frames 45\n";
+}
+
+// Stand-ins for bullets in flight: a small bright slug with its own light.
+void AddBullets(Scene& scene, const SceneObject& eye, Random& random) {
+  const MeshRef slug = SharedBoxMesh({0.05f, 0.05f, 0.25f});
+  const MaterialRef brass = MakeMaterial({0.9f, 0.75f, 0.3f, 1}, {0.6f, 0.45f, 0.1f, 1});
+  for (int i = 0; i < kBullets; ++i) {
+    SceneObject& bullet = scene.CreateObject("Bullet (stand-in)");
+    const Vector3 at = OnTheFloorAhead(eye, random.Range(2.0f, 14.0f), random.Range(-5.0f, 5.0f));
+    bullet.SetPosition(at + Vector3(0, random.Range(0.5f, 2.0f), 0));
+    bullet.SetEulerAngles({0, random.Range(0.0f, 360.0f), 0});
+    bullet.AddComponent<MeshRenderer>(slug, std::vector<MaterialRef>{brass});
+    Light& light = bullet.AddComponent<Light>(LightType::kPoint);
+    light.color = {1, 0.8f, 0.4f, 1};
+    light.range = 2;
+  }
+}
+
+// The pieces of a shattered body, a while after the burst: one object and one three-vertex
+// mesh per triangle, strewn round where the body stood.
+void AddShattering(Scene& scene, const SceneObject& eye, Random& random) {
+  SkinnedMeshRenderer* body = nullptr;
+  for (SkinnedMeshRenderer* renderer : scene.Service<RenderWorld>().skinned_renderers()) {
+    if (renderer->IsActiveAndEnabled()) body = renderer;
+  }
+  if (!body) return;
+  const Mesh& mesh = *body->mesh();
+  const Vector3 centre = OnTheFloorAhead(eye, 6, 2) + Vector3(0, 1, 0);
+  for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+    const std::vector<std::uint32_t>& list = mesh.submeshes[s].indices;
+    for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+      Mesh piece;
+      for (std::size_t k = 0; k < 3; ++k) {
+        piece.positions.push_back(mesh.positions[list[i + k]]);
+        piece.normals.push_back(mesh.normals[list[i + k]]);
+        piece.uv.push_back(mesh.uv[list[i + k]]);
+      }
+      piece.submeshes.push_back({{0, 1, 2, 2, 1, 0}});
+      SceneObject& object = scene.CreateObject("Triangle " + std::to_string(i / 3));
+      const Vector3 away(random.Range(-2.0f, 2.0f), random.Range(-1.0f, 1.0f),
+                         random.Range(-2.0f, 2.0f));
+      object.SetPosition(centre + away);
+      object.SetEulerAngles({random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0});
+      object.AddComponent<MeshRenderer>(ShareMesh(std::move(piece)),
+                                        std::vector<MaterialRef>{body->MaterialFor(s)});
+    }
+  }
+}
+
+void BM_RagdollsBulletsShattering(benchmark::State& state) {
+  const std::string script = std::string(kStartGame) +
+                             "frames 30\n"
+                             "set GameData.MainScript.currentLevel 10\n"
+                             "call GameData.MainScript.SpawnNpcs\n"
+                             "frames 2\n";
+  if (!Ready(state, script)) return;
+  RenderStage& stage = Stage();
+  Scene& scene = stage.engine().scene();
+  Camera* camera = scene.Service<RenderWorld>().MainCamera();
+  if (!camera) return state.SkipWithError("the game scene has no camera");
+  const std::string problem = stage.Play(script + RagdollScript(camera->object()));
+  if (!problem.empty()) return state.SkipWithError(problem.c_str());
+  Scene& played = stage.engine().scene();
+  const SceneObject& eye = played.Service<RenderWorld>().MainCamera()->object();
+  Random random(7);
+  AddBullets(played, eye, random);
+  AddShattering(played, eye, random);
+  Measure(state, "ragdolls_bullets_shattering", stage, true);
+}
+BENCHMARK(BM_RagdollsBulletsShattering)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
+
+}  // namespace
+}  // namespace vork
+
+namespace vork {
+namespace {
+
+// The CPU half alone, on the scene the last row left: culling, lights, grouping, skins.
+void BM_PlanOnly(benchmark::State& state) {
+  RenderStage& stage = Stage();
+  if (!stage.problem().empty()) return state.SkipWithError(stage.problem().c_str());
   FramePlanner planner;
   FramePlan plan;
   for (auto _ : state) {
-    planner.Plan(&stage.engine->scene(), 1280, 720, plan);
+    planner.Plan(&stage.engine().scene(), 1280, 720, plan);
     benchmark::DoNotOptimize(plan.instances.data());
   }
   state.counters["groups"] = static_cast<double>(plan.groups.size() + plan.outlines.size());
 }
-BENCHMARK(BM_FacilityPlanOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vork

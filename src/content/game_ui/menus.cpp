@@ -2,6 +2,7 @@
 #include "content/game_ui/widgets.h"
 #include "content/loading/privacy_menu.h"
 #include "game_flow/main_script.h"
+#include "platform/render/screen_cover.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
@@ -90,6 +91,7 @@ void BuildCredits(Scene& scene, SceneObject& menu, MainScript& flow) {
 
 void BuildStartMenu(Scene& scene, SceneObject& canvas, MainScript& flow) {
   SceneObject& menu = MakeBackdrop(scene, "startMenu", canvas);
+  menu.AddComponent<ScreenCover>();  // nearly opaque: the facility is not drawn under it
   flow.menuStuff = &menu;
   BuildMainPage(scene, menu, flow);
   BuildDifficultyPage(scene, menu, flow);
@@ -106,6 +108,7 @@ void BuildSettingsIcon(Scene& scene, SceneObject& canvas, MainScript& flow) {
 
 void BuildInGameMenu(Scene& scene, SceneObject& canvas, MainScript& flow) {
   SceneObject& menu = MakeBackdrop(scene, "inGameMenu", canvas);
+  menu.AddComponent<ScreenCover>();
   flow.menu2Stuff = &menu;
   SceneObject& title = Title(scene, "pausedTitle", menu, 200, "Paused");
   SceneObject& resume = MakeButton(scene, "resumeButton", menu, Stacked(60, 0), "Resume");

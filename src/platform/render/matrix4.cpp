@@ -13,14 +13,19 @@ Matrix4 Matrix4::Translation(Vector3 offset) {
 }
 
 Matrix4 Matrix4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-  // The columns are the rotated, scaled axes, so this agrees with Quaternion's own rotation.
-  const Vector3 x = rotation * Vector3::Right() * scale.x;
-  const Vector3 y = rotation * Vector3::Up() * scale.y;
-  const Vector3 z = rotation * Vector3::Forward() * scale.z;
+  // The columns are the rotated, scaled axes: v + 2 (w (q × v) + q × (q × v)) for each axis,
+  // as Quaternion itself rotates, written out (this runs for every bone of every frame).
+  const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
   Matrix4 out;
-  out.m[0] = x.x, out.m[1] = x.y, out.m[2] = x.z;
-  out.m[4] = y.x, out.m[5] = y.y, out.m[6] = y.z;
-  out.m[8] = z.x, out.m[9] = z.y, out.m[10] = z.z;
+  out.m[0] = (1 - 2 * (y * y + z * z)) * scale.x;
+  out.m[1] = 2 * (w * z + x * y) * scale.x;
+  out.m[2] = 2 * (x * z - w * y) * scale.x;
+  out.m[4] = 2 * (x * y - w * z) * scale.y;
+  out.m[5] = (1 - 2 * (x * x + z * z)) * scale.y;
+  out.m[6] = 2 * (w * x + y * z) * scale.y;
+  out.m[8] = 2 * (w * y + x * z) * scale.z;
+  out.m[9] = 2 * (y * z - w * x) * scale.z;
+  out.m[10] = (1 - 2 * (x * x + y * y)) * scale.z;
   out.m[12] = position.x, out.m[13] = position.y, out.m[14] = position.z;
   return out;
 }

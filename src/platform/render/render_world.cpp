@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screen_cover.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace vork {
@@ -51,6 +52,13 @@ Camera* RenderWorld::MainCamera() const {
     if (camera->IsActiveAndEnabled()) return camera;
   }
   return nullptr;
+}
+
+bool RenderWorld::ScreenCovered() const {
+  for (ScreenCover* cover : covers_) {
+    if (cover->IsActiveAndEnabled()) return true;
+  }
+  return false;
 }
 
 }  // namespace vork

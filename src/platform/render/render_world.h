@@ -13,6 +13,7 @@ class Light;
 class Camera;
 class OutlineHighlight;
 class VisibilityCulling;
+class ScreenCover;
 
 /// The drawable parts of one scene, kept as lists so that the renderer never walks the whole
 /// scene: components join when their creation step runs and leave when they are destroyed.
@@ -33,6 +34,8 @@ class RenderWorld : public SceneService {
   void Remove(OutlineHighlight& outline) { Erase(outlines_, &outline); }
   void Add(VisibilityCulling& culling) { cullings_.push_back(&culling); }
   void Remove(VisibilityCulling& culling) { Erase(cullings_, &culling); }
+  void Add(ScreenCover& cover) { covers_.push_back(&cover); }
+  void Remove(ScreenCover& cover) { Erase(covers_, &cover); }
 
   const std::vector<MeshRenderer*>& mesh_renderers() const { return mesh_renderers_; }
   const std::vector<SkinnedMeshRenderer*>& skinned_renderers() const { return skinned_; }
@@ -44,6 +47,8 @@ class RenderWorld : public SceneService {
 
   /// The first enabled camera on an active object, or null.
   Camera* MainCamera() const;
+  /// True while an enabled ScreenCover on an active object hides the 3D view.
+  bool ScreenCovered() const;
 
  private:
   template <class T>
@@ -57,6 +62,7 @@ class RenderWorld : public SceneService {
   std::vector<Camera*> cameras_;
   std::vector<OutlineHighlight*> outlines_;
   std::vector<VisibilityCulling*> cullings_;
+  std::vector<ScreenCover*> covers_;
 };
 
 }  // namespace vork

@@ -12,17 +12,24 @@ namespace vork {
 
 class Scene;
 
-/// What the last frame cost the GPU.
+/// What the last frame cost.
 struct RenderStats {
-  std::uint32_t draw_calls = 0;  // every instanced or plain draw, 3D and overlay
-  std::uint32_t instances = 0;   // mesh copies drawn in the 3D pass
-  std::uint32_t triangles = 0;   // in the 3D pass, all copies counted
-  std::uint32_t culled = 0;      // renderers left out by visibility culling
+  std::uint32_t draw_calls = 0;     // every instanced or plain draw, 3D and overlay
+  std::uint32_t instances = 0;      // mesh copies drawn in the 3D pass (merged pieces included)
+  std::uint32_t triangles = 0;      // in the 3D pass, all copies counted
+  std::uint32_t rim_triangles = 0;  // in the outline pass
+  std::uint32_t culled = 0;         // renderers left out by visibility culling
+  std::uint32_t outside_view = 0;   // renderers and chunks left out as out of the view
+  std::uint32_t coarse = 0;         // far copies drawn with their coarse mesh
+  double plan_ms = 0;               // (ms) working out the frame on the CPU
+  double scene_ms = 0;              // (ms) handing the 3D pass to the driver
+  double overlay_ms = 0;            // (ms) painting and handing over the flat overlay
 };
 
 /// Draws a scene into the window's picture: the 3D view of the scene's first enabled camera
-/// (forward shading: one directional light and the point and spot lights nearest to the
-/// camera), the outline rims, then the flat overlay.
+/// (forward shading: one directional light, and for each copy the few point and spot lights
+/// that reach it), the outline rims, then the flat overlay. The 3D view is left out while a
+/// ScreenCover is shown.
 class Renderer {
  public:
   virtual ~Renderer() = default;

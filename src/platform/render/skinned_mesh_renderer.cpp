@@ -64,21 +64,53 @@ void SkinnedMeshRenderer::BindCurrentPose() {
   }
 }
 
+namespace {
+
+// World matrices of a skeleton's bones, each worked out once: a bone's parent is mostly a bone
+// already done, so the walk up stops there instead of at the top of the scene.
+class ChainMatrices {
+ public:
+  const Matrix4& Of(const SceneObject& object) {
+    for (const auto& [known, matrix] : known_) {
+      if (known == &object) return matrix;
+    }
+    Matrix4 world =
+        Matrix4::TRS(object.localPosition(), object.localRotation(), object.localScale());
+    if (const SceneObject* parent = object.parent()) world = Of(*parent) * world;
+    known_.emplace_back(&object, world);
+    return known_.back().second;
+  }
+  void Clear() { known_.clear(); }
+
+ private:
+  std::vector<std::pair<const SceneObject*, Matrix4>> known_;
+};
+
+}  // namespace
+
 void SkinnedMeshRenderer::SkinMatrices(std::vector<Matrix4>& out) const {
-  const Matrix4 own = WorldMatrix(object());
+  SkinMatrices(out, WorldMatrix(object()));
+}
+
+void SkinnedMeshRenderer::SkinMatrices(std::vector<Matrix4>& out, const Matrix4& own) const {
   const std::size_t mesh_bones = bone_boxes_.empty() ? 0 : bone_boxes_.size() - 1;
   out.assign(std::max(bones.size(), mesh_bones), own);
-  for (std::size_t i = 0; i < bones.size(); ++i) {
-    if (!bones[i] || i >= bindPoses.size()) continue;
-    out[i] = WorldMatrix(*bones[i]) * bindPoses[i];
+  thread_local ChainMatrices chain;  // keeps its room from one skeleton to the next
+  chain.Clear();
+  for (std::size_t i = 0; i < bones.size() && i < bindPoses.size(); ++i) {
+    if (const SceneObject* bone = bones[i].get()) out[i] = chain.Of(*bone) * bindPoses[i];
   }
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {
   const Matrix4 own = WorldMatrix(object());
-  if (!mesh_ || bone_boxes_.empty()) return TransformBounds(Bounds{}, own);
   std::vector<Matrix4> skin;
   SkinMatrices(skin);
+  return BoundsFor(skin, own);
+}
+
+Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4>& skin, const Matrix4& own) const {
+  if (!mesh_ || bone_boxes_.empty()) return TransformBounds(Bounds{}, own);
   Bounds box;
   bool started = false;
   for (std::size_t i = 0; i < bone_boxes_.size(); ++i) {

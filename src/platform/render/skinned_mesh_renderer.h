@@ -36,8 +36,12 @@ class SkinnedMeshRenderer : public Component {
   /// Per bone: mesh space to world space as the bones stand now. Bones that are missing give
   /// this object's own transform.
   void SkinMatrices(std::vector<Matrix4>& out) const;
+  /// The same, with `own` this object's world matrix.
+  void SkinMatrices(std::vector<Matrix4>& out, const Matrix4& own) const;
   /// The world-space box around the bent mesh as the bones stand now.
   Bounds bounds() const;
+  /// The box for skin matrices already worked out (SkinMatrices) and this object's transform.
+  Bounds BoundsFor(const std::vector<Matrix4>& skin, const Matrix4& own) const;
 
   static void Describe(TypeBuilder<SkinnedMeshRenderer>& type);
 

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/render/render_world.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -247,6 +248,25 @@ TEST_F(GameUiTest, TheRunsControlsReachTheirOperations) {
   EXPECT_FALSE(flow.showHp || flow.showPoints || flow.showEnemies);
   EXPECT_EQ(store.GetInt("ShowHpT") + store.GetInt("ShowPointsT") + store.GetInt("ShowEnemiesT"),
             3);
+}
+
+// The 3D view is left out while a menu over a nearly opaque backdrop fills the screen: the
+// start menu (with its difficulty page and settings) and the pause menu, as the game flow
+// shows and hides them.
+TEST_F(GameUiTest, TheStartAndPauseMenusCoverTheScreenWhileTheyShow) {
+  const RenderWorld& world = engine_.scene().Service<RenderWorld>();
+  MainScript& flow = *flow_;
+  EXPECT_TRUE(world.ScreenCovered()) << "the start menu";
+  flow.StartGame();
+  EXPECT_TRUE(world.ScreenCovered()) << "the difficulty page";
+  flow.OpenSettings();
+  EXPECT_TRUE(world.ScreenCovered()) << "the settings";
+  flow.DisableMenu();
+  EXPECT_FALSE(world.ScreenCovered()) << "the run";
+  flow.ClickedSettingsIcon();
+  EXPECT_TRUE(world.ScreenCovered()) << "the pause menu";
+  flow.ReturnFromSettingsIcon();
+  EXPECT_FALSE(world.ScreenCovered()) << "back in the run";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class InstancedWallsTest : public GlSceneTest {
 };
 
 TEST_F(InstancedWallsTest, ThreeThousandPiecesTakeOneDrawPerMeshAndMaterial) {
-  AddCamera({0, 40, -60}, {0, -0.5f, 1});
+  AddCamera({0, 150, -100}, {0, -1.2f, 1});
   AddWalls(3000);
   Draw();
   EXPECT_EQ(renderer().stats().draw_calls, 4u);
@@ -61,23 +61,27 @@ TEST_F(InstancedWallsTest, CullingByTagLeavesOutThePiecesBehindTheCamera) {
   AddWalls(120, -40, "iswall", 10);
   AddGlowingBox("crate", {0, 0, -5}, Color::Red());  // behind too, but not tagged
   Draw();
-  EXPECT_EQ(renderer().stats().instances, 241u);
-  EXPECT_EQ(renderer().stats().draw_calls, 5u);  // the walls' four pairs and the crate
+  // Nothing out of the view is drawn, tagged or not.
+  EXPECT_EQ(renderer().stats().instances, 120u);
+  EXPECT_EQ(renderer().stats().outside_view, 121u);
+  EXPECT_EQ(renderer().stats().culled, 0u);
+  EXPECT_EQ(renderer().stats().draw_calls, 4u);  // the walls' four pairs
 
   VisibilityCulling& culling = scene().CreateObject("culling").AddComponent<VisibilityCulling>();
   culling.tags = {"Untagged-not-this", "iswall"};
   Draw();
-  EXPECT_EQ(renderer().stats().culled, 120u);
-  EXPECT_EQ(renderer().stats().instances, 121u);
+  EXPECT_EQ(renderer().stats().culled, 120u);  // the culler's own count: its tag, out of view
+  EXPECT_EQ(renderer().stats().outside_view, 1u);
+  EXPECT_EQ(renderer().stats().instances, 120u);
 
-  // With the walls ahead hidden, the walls behind are the only users of their draws.
   ahead.SetActive(false);
   Draw();
-  EXPECT_EQ(renderer().stats().draw_calls, 1u);
+  EXPECT_EQ(renderer().stats().draw_calls, 0u);
   culling.SetEnabled(false);
   Draw();
-  EXPECT_EQ(renderer().stats().draw_calls, 5u);
+  EXPECT_EQ(renderer().stats().draw_calls, 0u);
   EXPECT_EQ(renderer().stats().culled, 0u);
+  EXPECT_EQ(renderer().stats().outside_view, 121u);
 }
 
 TEST_F(InstancedWallsTest, CullingByDistanceLeavesOutFarPiecesInView) {

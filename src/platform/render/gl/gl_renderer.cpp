@@ -1,10 +1,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "platform/render/frame_plan.h"
 #include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/mesh_programs.h"
 #include "platform/render/gl/overlay_pass.h"
 #include "platform/render/gl/shader.h"
 #include "platform/render/gl/shader_sources.h"
@@ -16,66 +18,26 @@ namespace {
 
 constexpr int kPaletteWidth = 1024;  // (texels) of the bone palette; three per matrix
 
-struct MeshProgram {
-  Program program;
-  int view_projection, bones, color, emissive, texture, ambient, sun_direction, sun_color,
-      light_count, light_position, light_color, light_direction, light_inner;
-
-  explicit MeshProgram(Program linked) : program(std::move(linked)) {
-    view_projection = program.Uniform("u_view_projection");
-    bones = program.Uniform("u_bones");
-    color = program.Uniform("u_color");
-    emissive = program.Uniform("u_emissive");
-    texture = program.Uniform("u_texture");
-    ambient = program.Uniform("u_ambient");
-    sun_direction = program.Uniform("u_sun_direction");
-    sun_color = program.Uniform("u_sun_color");
-    light_count = program.Uniform("u_light_count");
-    light_position = program.Uniform("u_light_position");
-    light_color = program.Uniform("u_light_color");
-    light_direction = program.Uniform("u_light_direction");
-    light_inner = program.Uniform("u_light_inner");
-  }
-};
-
-struct OutlineProgram {
-  Program program;
-  int view_projection, bones, viewport, extrude;
-
-  explicit OutlineProgram(Program linked) : program(std::move(linked)) {
-    view_projection = program.Uniform("u_view_projection");
-    bones = program.Uniform("u_bones");
-    viewport = program.Uniform("u_viewport");
-    extrude = program.Uniform("u_extrude");
-  }
-};
-
 struct Programs {
-  std::unique_ptr<MeshProgram> plain, skinned;
-  std::unique_ptr<OutlineProgram> outline, outline_skinned;
+  std::unique_ptr<MeshPrograms> meshes;
   std::unique_ptr<OverlayPass> overlay;
 };
 
 Result<Programs> CompileAll() {
   using Made = Result<Programs>;
   Programs made;
-  auto mesh = CompileProgram("mesh", kMeshVertex, kMeshFragment);
-  if (!mesh) return Made::Fail(mesh.error());
-  auto skinned = CompileProgram("skinned mesh", kMeshVertex, kMeshFragment, "#define SKINNED");
-  if (!skinned) return Made::Fail(skinned.error());
-  auto outline = CompileProgram("outline", kOutlineVertex, kOutlineFragment);
-  if (!outline) return Made::Fail(outline.error());
-  auto outline_skinned =
-      CompileProgram("skinned outline", kOutlineVertex, kOutlineFragment, "#define SKINNED");
-  if (!outline_skinned) return Made::Fail(outline_skinned.error());
+  auto meshes = MeshPrograms::Create();
+  if (!meshes) return Made::Fail(meshes.error());
   auto overlay = OverlayPass::Create();
   if (!overlay) return Made::Fail(overlay.error());
-  made.plain = std::make_unique<MeshProgram>(std::move(mesh).value());
-  made.skinned = std::make_unique<MeshProgram>(std::move(skinned).value());
-  made.outline = std::make_unique<OutlineProgram>(std::move(outline).value());
-  made.outline_skinned = std::make_unique<OutlineProgram>(std::move(outline_skinned).value());
+  made.meshes = std::move(meshes).value();
   made.overlay = std::move(overlay).value();
   return Made::Ok(std::move(made));
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 // Points the per-copy attributes of the bound vertex array at copy `first` of the buffer.
@@ -94,12 +56,52 @@ void PointInstances(unsigned instance_buffer, std::uint32_t first) {
   }
   glVertexAttribPointer(kExtra, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, extra)));
   glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, tint)));
+  glVertexAttribPointer(kLights, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, lights)));
+}
+
+Skinning SkinningOf(bool skinned, const GpuMesh& mesh) {
+  if (!skinned) return Skinning::kNone;
+  return mesh.one_bone_each ? Skinning::kOneBone : Skinning::kBlended;
+}
+
+// Merged pieces carry their lights per vertex and stand in the world already: the per-copy
+// attributes they lack read as constants (an identity placement, no bones, no rim).
+unsigned MakeLooseVertexArray(unsigned buffer) {
+  unsigned vertex_array = 0;
+  glGenVertexArrays(1, &vertex_array);
+  glBindVertexArray(vertex_array);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  auto attribute = [](unsigned location, int floats, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(LooseVertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(kPosition, 3, offsetof(LooseVertex, position));
+  attribute(kNormal, 3, offsetof(LooseVertex, normal));
+  attribute(kUv, 2, offsetof(LooseVertex, uv));
+  attribute(kLights, 4, offsetof(LooseVertex, lights));
+  glBindVertexArray(0);
+  return vertex_array;
+}
+
+void SetLooseConstants() {
+  for (unsigned column = 0; column < 4; ++column) {
+    glVertexAttrib4f(kModel + column, column == 0, column == 1, column == 2, column == 3);
+  }
+  for (unsigned column = 0; column < 3; ++column) {
+    glVertexAttrib3f(kNormalMatrix + column, column == 0, column == 1, column == 2);
+  }
+  glVertexAttrib4f(kBones, 0, 0, 0, 0);
+  glVertexAttrib4f(kWeights, 0, 0, 0, 0);
+  glVertexAttrib4f(kExtra, 0, 0, 0, 0);
 }
 
 class GlRenderer : public Renderer {
  public:
   explicit GlRenderer(Programs programs) : programs_(std::move(programs)) {
     glGenBuffers(1, &instance_buffer_);
+    glGenBuffers(1, &loose_buffer_);
+    loose_array_ = MakeLooseVertexArray(loose_buffer_);
     glGenTextures(1, &palette_);
     glBindTexture(GL_TEXTURE_2D, palette_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -110,6 +112,8 @@ class GlRenderer : public Renderer {
 
   ~GlRenderer() override {
     glDeleteBuffers(1, &instance_buffer_);
+    glDeleteBuffers(1, &loose_buffer_);
+    glDeleteVertexArrays(1, &loose_array_);
     glDeleteTextures(1, &palette_);
   }
 
@@ -123,24 +127,29 @@ class GlRenderer : public Renderer {
 
  private:
   void Upload();
-  void SetFrameUniforms(const MeshProgram& program);
-  void DrawGroups();
+  void DrawScene();
+  void DrawGroups(bool see_through);
+  void DrawLoose(bool see_through);
+  bool UseMaterial(const MeshProgram* program, const MaterialRef& material);
+  void SetOutlineMask(bool on);
   void DrawOutlines();
-  void DrawOutlineGroups(bool extrude);
 
   Programs programs_;
   GpuCache cache_;
   FramePlanner planner_;
   FramePlan plan_;
+  FrameLighting lighting_;
   RenderStats stats_;
   Overlay2D overlay_;
   OverlayPainter painter_;
   Color ambient_{0.32f, 0.33f, 0.36f, 1};
   Color clear_color_{0.09f, 0.10f, 0.12f, 1};
   unsigned instance_buffer_ = 0;
+  unsigned loose_buffer_ = 0, loose_array_ = 0;
   unsigned palette_ = 0;
   int palette_rows_ = 1;
   bool palette_sized_ = false;  // still the 3-texel stand-in made at start
+  bool mask_on_ = false;        // the outline mask is being written
   int width_ = 0, height_ = 0;
 };
 
@@ -148,8 +157,13 @@ void GlRenderer::Render(Scene* scene, int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   stats_ = RenderStats{};
+  auto start = std::chrono::steady_clock::now();
   planner_.Plan(scene, width_, height_, plan_);
+  stats_.plan_ms = MillisecondsSince(start);
   stats_.culled = plan_.culled;
+  stats_.outside_view = plan_.outside_view;
+  stats_.coarse = plan_.coarse;
+  start = std::chrono::steady_clock::now();
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -159,15 +173,14 @@ void GlRenderer::Render(Scene* scene, int width, int height) {
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (plan_.has_camera) {
-    Upload();
-    DrawGroups();
-    DrawOutlines();
-  }
+  if (plan_.has_camera && !plan_.covered) DrawScene();
+  stats_.scene_ms = MillisecondsSince(start);
+  start = std::chrono::steady_clock::now();
   if (painter_) painter_(overlay_, width_, height_);
   stats_.draw_calls += programs_.overlay->Draw(overlay_, cache_, width_, height_);
   overlay_.Clear();
   cache_.Sweep();
+  stats_.overlay_ms = MillisecondsSince(start);
 }
 
 void GlRenderer::Upload() {
@@ -175,6 +188,12 @@ void GlRenderer::Upload() {
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(InstanceData)),
                plan_.instances.data(), GL_STREAM_DRAW);
+  if (!plan_.loose_vertices.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, loose_buffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(plan_.loose_vertices.size() * sizeof(LooseVertex)),
+                 plan_.loose_vertices.data(), GL_STREAM_DRAW);
+  }
   if (plan_.bone_palette.empty()) return;
   const std::size_t texels = plan_.bone_palette.size() / 4;
   const int rows = static_cast<int>((texels + kPaletteWidth - 1) / kPaletteWidth);
@@ -191,40 +210,11 @@ void GlRenderer::Upload() {
                   plan_.bone_palette.data());
 }
 
-void GlRenderer::SetFrameUniforms(const MeshProgram& p) {
-  glUseProgram(p.program.id());
-  glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, plan_.view_projection.m);
-  glUniform1i(p.texture, 0);
-  glUniform1i(p.bones, 1);
-  glUniform3f(p.ambient, ambient_.r, ambient_.g, ambient_.b);
-  const Vector3 sun = plan_.has_sun ? plan_.sun_direction.Normalized() : Vector3(0, -1, 0);
-  const Vector3 sun_color = plan_.has_sun ? plan_.sun_color : Vector3();
-  glUniform3f(p.sun_direction, sun.x, sun.y, sun.z);
-  glUniform3f(p.sun_color, sun_color.x, sun_color.y, sun_color.z);
-  float position[FramePlan::kMaxLights * 4] = {}, color[FramePlan::kMaxLights * 3] = {},
-                                         direction[FramePlan::kMaxLights * 4] = {},
-                                         inner[FramePlan::kMaxLights] = {};
-  const int count = static_cast<int>(plan_.lights.size());
-  for (int i = 0; i < count; ++i) {
-    const PlannedLight& light = plan_.lights[i];
-    const Vector3 d = light.direction.Normalized();
-    position[i * 4 + 0] = light.position.x, position[i * 4 + 1] = light.position.y;
-    position[i * 4 + 2] = light.position.z, position[i * 4 + 3] = light.range;
-    color[i * 3 + 0] = light.color.x, color[i * 3 + 1] = light.color.y;
-    color[i * 3 + 2] = light.color.z;
-    direction[i * 4 + 0] = d.x, direction[i * 4 + 1] = d.y, direction[i * 4 + 2] = d.z;
-    // A point light's "cone" takes in every direction.
-    direction[i * 4 + 3] = light.spot ? light.cos_outer : -3;
-    inner[i] = light.spot ? light.cos_inner : -2;
-  }
-  glUniform1i(p.light_count, count);
-  glUniform4fv(p.light_position, FramePlan::kMaxLights, position);
-  glUniform3fv(p.light_color, FramePlan::kMaxLights, color);
-  glUniform4fv(p.light_direction, FramePlan::kMaxLights, direction);
-  glUniform1fv(p.light_inner, FramePlan::kMaxLights, inner);
-}
-
-void GlRenderer::DrawGroups() {
+void GlRenderer::DrawScene() {
+  Upload();
+  lighting_.plan = &plan_;
+  lighting_.ambient = Vector3(ambient_.r, ambient_.g, ambient_.b);
+  ++lighting_.frame;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -235,32 +225,58 @@ void GlRenderer::DrawGroups() {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, palette_);
   glActiveTexture(GL_TEXTURE0);
-  SetFrameUniforms(*programs_.skinned);
-  SetFrameUniforms(*programs_.plain);
-  const MeshProgram* current = programs_.plain.get();
-  bool blending = false;
+  // The outline mask is the models' whole shape, also where something hides them, so the
+  // stencil takes them whether their pixels pass the depth test or not.
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
+  SetOutlineMask(false);
+  DrawGroups(false);
+  DrawLoose(false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawGroups(true);
+  DrawLoose(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  SetOutlineMask(false);
+  glBindVertexArray(0);
+  DrawOutlines();
+}
+
+void GlRenderer::SetOutlineMask(bool on) {
+  if (on) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+  } else {
+    glDisable(GL_STENCIL_TEST);
+  }
+  mask_on_ = on;
+}
+
+// Binds the material's look to the program in use; false when there is nothing to draw with.
+bool GlRenderer::UseMaterial(const MeshProgram* program, const MaterialRef& material) {
+  if (!program) return false;
+  const Material plain;
+  const Material& look = material ? *material : plain;
+  glUniform4f(program->color, look.color.r, look.color.g, look.color.b, look.color.a);
+  glUniform3f(program->emissive, look.emissive.r, look.emissive.g, look.emissive.b);
+  if (look.texture) glBindTexture(GL_TEXTURE_2D, cache_.Texture(look.texture));
+  return true;
+}
+
+void GlRenderer::DrawGroups(bool see_through) {
   for (const DrawGroup& group : plan_.groups) {
-    const GpuMesh* mesh = group.streamed ? cache_.Stream(group.mesh) : cache_.Mesh(group.mesh);
+    if (group.see_through != see_through) continue;
+    const GpuMesh* mesh = cache_.Mesh(group.mesh);
     if (!mesh || group.submesh >= mesh->submeshes.size()) continue;
     const GpuMesh::Range range = mesh->submeshes[group.submesh];
     if (range.count == 0) continue;
-    if (group.see_through && !blending) {
-      blending = true;
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    const MeshProgram* wanted = group.skinned ? programs_.skinned.get() : programs_.plain.get();
-    if (wanted != current) {
-      current = wanted;
-      glUseProgram(current->program.id());
-    }
-    const Material plain;
-    const Material& material = group.material ? *group.material : plain;
-    glUniform4f(current->color, material.color.r, material.color.g, material.color.b,
-                material.color.a);
-    glUniform3f(current->emissive, material.emissive.r, material.emissive.g, material.emissive.b);
-    glBindTexture(GL_TEXTURE_2D, cache_.Texture(material.texture));
+    const bool textured = group.material && group.material->texture;
+    const MeshProgram* program = programs_.meshes->Use(
+        SkinningOf(group.skinned, *mesh), group.lights, textured, mesh->faceted, lighting_);
+    if (!UseMaterial(program, group.material)) continue;
+    if (group.outlined != mask_on_) SetOutlineMask(group.outlined);
     glBindVertexArray(mesh->vertex_array);
     PointInstances(instance_buffer_, group.first_instance);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
@@ -270,64 +286,70 @@ void GlRenderer::DrawGroups() {
     stats_.instances += group.instance_count;
     stats_.triangles += range.count / 3 * group.instance_count;
   }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawLoose(bool see_through) {
+  bool bound = false;
+  for (const LooseGroup& group : plan_.loose_groups) {
+    if (group.see_through != see_through || group.vertex_count == 0) continue;
+    const bool textured = group.material && group.material->texture;
+    const MeshProgram* program =
+        programs_.meshes->Use(Skinning::kNone, group.lights, textured, group.faceted, lighting_);
+    if (!UseMaterial(program, group.material)) continue;
+    if (mask_on_) SetOutlineMask(false);
+    if (!bound) {
+      bound = true;
+      glBindVertexArray(loose_array_);
+      SetLooseConstants();
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.first_vertex),
+                 static_cast<GLsizei>(group.vertex_count));
+    ++stats_.draw_calls;
+    stats_.instances += group.vertex_count / 6;
+    stats_.triangles += group.vertex_count / 3;
+  }
 }
 
 void GlRenderer::DrawOutlines() {
   if (plan_.outlines.empty()) return;
-  // First the models themselves into the stencil, then the pushed-out copies only where the
-  // stencil is empty: what remains is a rim around each model.
+  // The pushed-out copies, only where the mask is empty: what remains is a rim round each
+  // model. Their fronts alone cover the whole rim.
   glEnable(GL_STENCIL_TEST);
-  glDisable(GL_CULL_FACE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  glStencilMask(0xFF);
-  glStencilFunc(GL_ALWAYS, 1, 0xFF);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  DrawOutlineGroups(false);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0x00);
   glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  DrawOutlineGroups(true);
-  glDisable(GL_BLEND);
-  glDisable(GL_STENCIL_TEST);
-  glStencilMask(0xFF);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glBindVertexArray(0);
-}
-
-void GlRenderer::DrawOutlineGroups(bool extrude) {
-  for (const OutlineProgram* p : {programs_.outline.get(), programs_.outline_skinned.get()}) {
-    glUseProgram(p->program.id());
-    glUniformMatrix4fv(p->view_projection, 1, GL_FALSE, plan_.view_projection.m);
-    glUniform1i(p->bones, 1);
-    glUniform2f(p->viewport, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1f(p->extrude, extrude ? 1.0f : 0.0f);
+  for (const Skinning skinning : {Skinning::kNone, Skinning::kOneBone, Skinning::kBlended}) {
+    const OutlineProgram& p = programs_.meshes->outline(skinning);
+    glUseProgram(p.program.id());
+    glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, plan_.view_projection.m);
+    glUniform1i(p.bones, 1);
+    glUniform2f(p.viewport, static_cast<float>(width_), static_cast<float>(height_));
   }
   for (const OutlineGroup& group : plan_.outlines) {
     const GpuMesh* mesh = cache_.Mesh(group.mesh);
     if (!mesh || mesh->index_count == 0) continue;
-    const OutlineProgram& p = group.skinned ? *programs_.outline_skinned : *programs_.outline;
-    glUseProgram(p.program.id());
-    if (extrude && !group.through_walls) {
-      glEnable(GL_DEPTH_TEST);
-    } else {
+    glUseProgram(programs_.meshes->outline(SkinningOf(group.skinned, *mesh)).program.id());
+    if (group.through_walls) {
       glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
     }
     glBindVertexArray(mesh->vertex_array);
     PointInstances(instance_buffer_, group.first_instance);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->index_count), GL_UNSIGNED_INT,
                             nullptr, static_cast<GLsizei>(group.instance_count));
     ++stats_.draw_calls;
+    stats_.rim_triangles += mesh->index_count / 3 * group.instance_count;
   }
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
 }
 
 Image GlRenderer::ReadPixels() const {

@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "platform/core/error_log.h"
 #include "platform/render/gl/shader_sources.h"
+#include "platform/render/mesh_facets.h"
 
 namespace vork::gl {
 namespace {
@@ -80,6 +82,13 @@ bool IndicesFit(const vork::Mesh& mesh) {
     }
   }
   return true;
+}
+
+bool OneBoneEach(const vork::Mesh& mesh) {
+  return std::all_of(mesh.skin.begin(), mesh.skin.end(), [](const SkinWeights& skin) {
+    return skin.weights[0] >= 0.999f && skin.weights[1] <= 0 && skin.weights[2] <= 0 &&
+           skin.weights[3] <= 0;
+  });
 }
 
 void InstanceAttribute(unsigned location) {
@@ -159,6 +168,8 @@ void GpuCache::Upload(const vork::Mesh& mesh, MeshEntry& entry, bool outlined) {
       v.weights[k] = std::isfinite(mesh.skin[i].weights[k]) ? mesh.skin[i].weights[k] : 0;
     }
   }
+  entry.gpu.one_bone_each = has_skin && OneBoneEach(mesh);
+  entry.gpu.faceted = IsFaceted(mesh);
   std::vector<std::uint32_t> indices;
   for (const SubMesh& submesh : mesh.submeshes) {
     const std::uint32_t whole = static_cast<std::uint32_t>(submesh.indices.size() / 3 * 3);
@@ -190,7 +201,7 @@ void GpuCache::Upload(const vork::Mesh& mesh, MeshEntry& entry, bool outlined) {
   attribute(kBones, 4, offsetof(Vertex, bones));
   attribute(kWeights, 4, offsetof(Vertex, weights));
   // The per-copy attributes are pointed into the frame's instance buffer at each draw.
-  for (unsigned location = kModel; location <= kTint; ++location) InstanceAttribute(location);
+  for (unsigned location = kModel; location <= kLights; ++location) InstanceAttribute(location);
   glBindVertexArray(0);
 }
 

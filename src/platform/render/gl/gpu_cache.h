@@ -22,6 +22,8 @@ struct GpuMesh {
   };
   std::vector<Range> submeshes;
   std::uint32_t index_count = 0;  // all submeshes
+  bool one_bone_each = false;     // every vertex follows one bone wholly (a rigid skin)
+  bool faceted = false;           // one normal per triangle: its three corners agree
 };
 
 /// Meshes and images copied to the GPU on first use and freed once nothing holds them any

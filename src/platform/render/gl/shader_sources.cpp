@@ -16,6 +16,14 @@ mat4 Bone(int index) {
   return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
 }
 
+#ifdef ONE_BONE
+// Every vertex follows one bone wholly (or, naming none there is, the renderer itself).
+mat4 Skin() {
+  int first = int(i_extra.x + 0.5);
+  int count = int(i_extra.y + 0.5);
+  return Bone(first + min(int(a_bones[0] + 0.5), count));
+}
+#else
 mat4 Skin() {
   int first = int(i_extra.x + 0.5);
   int count = int(i_extra.y + 0.5);
@@ -33,9 +41,21 @@ mat4 Skin() {
   return skin;
 }
 #endif
+#endif
 )";
 
+// The mesh shaders come in variants. LIGHTS (0 to 4) is the number of the copy's own lights:
+// the fragment loop always runs that many times. FACETED meshes have one normal per triangle
+// (boxes, slabs), which then needs no interpolation, nor does the light of the sun on it.
 const char* const kMeshVertex = R"(
+#ifndef LIGHTS
+#define LIGHTS 0
+#endif
+#ifdef FACETED
+#define FACE flat
+#else
+#define FACE
+#endif
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -44,12 +64,31 @@ layout(location = 5) in vec4 a_weights;
 layout(location = 6) in mat4 i_model;
 layout(location = 10) in mat3 i_normal;
 layout(location = 13) in vec4 i_extra;
+layout(location = 15) in vec4 i_lights;  // the copy's lights: places in the frame's list
 
 uniform mat4 u_view_projection;
+uniform vec3 u_ambient;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
 
+#if LIGHTS > 0
 out vec3 v_world;
-out vec3 v_normal;
+FACE out vec3 v_normal;
+uniform vec4 u_light_position[64];  // xyz, w: 1 / range²
+uniform vec4 u_light_color[64];     // rgb, w: cosine where a spot's edge starts to fade
+flat out vec4 v_light_position[LIGHTS];
+flat out vec4 v_light_color[LIGHTS];
+#ifdef SPOT
+uniform vec4 u_light_direction[64];  // xyz: where a spot points; w: cosine where its cone ends
+flat out vec4 v_light_direction[LIGHTS];
+#endif
+#endif
+#if LIGHTS == 0 || defined(FACETED)
+FACE out vec3 v_fill;  // ambient light and sunlight
+#endif
+#ifdef TEXTURED
 out vec2 v_uv;
+#endif
 
 //@skinning
 
@@ -57,21 +96,43 @@ void main() {
 #ifdef SKINNED
   mat4 skin = Skin();
   vec4 world = skin * vec4(a_position, 1.0);
-  v_normal = mat3(skin) * a_normal;
+  vec3 normal = mat3(skin) * a_normal;
 #else
   vec4 world = i_model * vec4(a_position, 1.0);
-  v_normal = i_normal * a_normal;
+  vec3 normal = i_normal * a_normal;
 #endif
-  v_world = world.xyz;
+  vec3 n = normalize(normal);
+#if LIGHTS == 0 || defined(FACETED)
+  v_fill = u_ambient + u_sun_color * max(dot(n, -u_sun_direction), 0.0);
+#endif
+#ifdef TEXTURED
   v_uv = a_uv;
+#endif
+#if LIGHTS > 0
+  v_world = world.xyz;
+  v_normal = n;
+  for (int k = 0; k < LIGHTS; ++k) {
+    int index = int(i_lights[k] + 0.5);
+    v_light_position[k] = u_light_position[index];
+    v_light_color[k] = u_light_color[index];
+#ifdef SPOT
+    v_light_direction[k] = u_light_direction[index];
+#endif
+  }
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
+#ifndef LIGHTS
+#define LIGHTS 0
+#endif
+#ifdef FACETED
+#define FACE flat
+#else
+#define FACE
+#endif
 
 uniform vec4 u_color;
 uniform vec3 u_emissive;
@@ -79,30 +140,54 @@ uniform sampler2D u_texture;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
-uniform int u_light_count;
-uniform vec4 u_light_position[8];  // xyz, w: range
-uniform vec3 u_light_color[8];
-uniform vec4 u_light_direction[8];  // xyz: where a spot points; w: cosine where its cone ends
-uniform float u_light_inner[8];     // cosine where a spot's edge starts to fade
+
+#if LIGHTS > 0
+in vec3 v_world;
+FACE in vec3 v_normal;
+flat in vec4 v_light_position[LIGHTS];
+flat in vec4 v_light_color[LIGHTS];
+#ifdef SPOT
+flat in vec4 v_light_direction[LIGHTS];
+#endif
+#endif
+#if LIGHTS == 0 || defined(FACETED)
+FACE in vec3 v_fill;
+#endif
+#ifdef TEXTURED
+in vec2 v_uv;
+#endif
 
 layout(location = 0) out vec4 o_color;
 
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(u_texture, v_uv) * u_color;
+#else
+  vec4 base = u_color;
+#endif
+#if LIGHTS > 0
+#ifdef FACETED
+  vec3 n = v_normal;
+  vec3 light = v_fill;
+#else
   vec3 n = normalize(v_normal);
   vec3 light = u_ambient + u_sun_color * max(dot(n, -u_sun_direction), 0.0);
-  for (int i = 0; i < 8; ++i) {
-    if (i >= u_light_count) break;
-    vec3 to_light = u_light_position[i].xyz - v_world;
-    float range = u_light_position[i].w;
+#endif
+  for (int k = 0; k < LIGHTS; ++k) {
+    vec3 to_light = v_light_position[k].xyz - v_world;
     float distance2 = dot(to_light, to_light);
-    vec3 l = to_light * inversesqrt(max(distance2, 1e-8));
-    float fade = clamp(1.0 - distance2 / (range * range), 0.0, 1.0);
+    float inverse = inversesqrt(max(distance2, 1e-8));
+    float fade = clamp(1.0 - distance2 * v_light_position[k].w, 0.0, 1.0);
     fade *= fade;
-    float cone = dot(-l, u_light_direction[i].xyz);
-    fade *= smoothstep(u_light_direction[i].w, u_light_inner[i], cone);
-    light += u_light_color[i] * max(dot(n, l), 0.0) * fade;
+#ifdef SPOT
+    float cone = dot(-to_light * inverse, v_light_direction[k].xyz);
+    fade *= smoothstep(v_light_direction[k].w, v_light_color[k].w, cone);
+#endif
+    light += v_light_color[k].rgb * (max(dot(n, to_light), 0.0) * inverse * fade);
   }
+#else
+  vec3 light = v_fill;
+#endif
   o_color = vec4(base.rgb * light + u_emissive, base.a);
 }
 )";
@@ -119,7 +204,6 @@ layout(location = 14) in vec4 i_tint;
 
 uniform mat4 u_view_projection;
 uniform vec2 u_viewport;  // (pixels)
-uniform float u_extrude;  // 0: the model itself (the stencil mask), 1: the rim
 
 flat out vec4 v_tint;
 
@@ -138,7 +222,7 @@ void main() {
   vec2 push = (u_view_projection * vec4(normal, 0.0)).xy;
   // The rim keeps the same width in pixels however far the model stands.
   if (dot(push, push) > 1e-12) {
-    clip.xy += normalize(push) * (i_extra.z * 2.0 / u_viewport) * clip.w * u_extrude;
+    clip.xy += normalize(push) * (i_extra.z * 2.0 / u_viewport) * clip.w;
   }
   v_tint = i_tint;
   gl_Position = clip;
