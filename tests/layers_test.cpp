@@ -25,7 +25,9 @@ struct Include {
 const std::vector<std::string> kGameFolders = {"game_flow", "loading",   "creature",
                                                "joystick",  "personnel", "map"};
 
-std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
+std::string TopFolder(const std::string& path) {
+  return path.substr(0, path.find('/'));
+}
 
 /// "platform/nav/detail/x.h" -> "nav"; empty when the path is not inside a facility.
 std::string Facility(const std::string& path) {
@@ -35,7 +37,9 @@ std::string Facility(const std::string& path) {
   return slash == std::string::npos ? std::string() : rest.substr(0, slash);
 }
 
-bool InDetail(const std::string& path) { return path.find("/detail/") != std::string::npos; }
+bool InDetail(const std::string& path) {
+  return path.find("/detail/") != std::string::npos;
+}
 
 bool IsGameFolder(const std::string& top) {
   return std::find(kGameFolders.begin(), kGameFolders.end(), top) != kGameFolders.end();

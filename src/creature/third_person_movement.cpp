@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "joystick/kv_joystick.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/smoothing.h"
 #include "platform/scene/scene.h"

@@ -7,8 +7,8 @@
 #include "game_flow/store_keys.h"
 #include "game_flow/ui_access.h"
 #include "platform/audio/audio.h"
-#include "platform/engine/engine.h"
 #include "platform/core/format.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "joystick/kv_joystick_utils.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/math/smoothing.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"

@@ -5,8 +5,8 @@
 #include "game_flow/privacy_pages.h"
 #include "game_flow/store_keys.h"
 #include "platform/browser/browser.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork {

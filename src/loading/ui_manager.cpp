@@ -1,8 +1,8 @@
 #include "loading/ui_manager.h"
 
 #include "game_flow/store_keys.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork {

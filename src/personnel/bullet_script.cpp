@@ -2,8 +2,8 @@
 
 #include "game_flow/main_script.h"
 #include "personnel/from_to_rotation.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"

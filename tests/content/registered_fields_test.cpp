@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "content/scenes.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/scene.h"
@@ -30,8 +30,7 @@ namespace {
 // Reference fields that the game scene does not fill yet, because what they hold is still
 // being built. Take an entry out when its field is authored: the test fails on an entry the
 // scene now fills, and on one that names no reference field of a controller in the scene.
-const std::set<std::string, std::less<>> kNotYetAuthored = {
-};
+const std::set<std::string, std::less<>> kNotYetAuthored = {};
 
 // The game's controllers, whose every reference field the scene must fill.
 constexpr std::array<std::string_view, 4> kControllers = {"MainScript", "ThirdPersonMovement",

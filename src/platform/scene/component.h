@@ -66,8 +66,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool destroyed_ = false;
   bool start_pending_ = false;
-  std::size_t order_ = 0;           // place in the scene's per-frame list
-  int routines_ = 0;                // live routines owned, so stopping them is cheap when none
+  std::size_t order_ = 0;              // place in the scene's per-frame list
+  int routines_ = 0;                   // live routines owned, so stopping them is cheap when none
   std::uint32_t call_generation_ = 0;  // bumped by CancelInvoke to drop calls scheduled earlier
 };
 

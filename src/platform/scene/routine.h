@@ -73,6 +73,8 @@ inline RoutineAwaiter WaitSeconds(float seconds) {
 inline RoutineAwaiter WaitRealSeconds(float seconds) {
   return {{RoutineWait::Kind::kRealSeconds, seconds}};
 }
-inline RoutineAwaiter NextFrame() { return {{RoutineWait::Kind::kFrame, 0}}; }
+inline RoutineAwaiter NextFrame() {
+  return {{RoutineWait::Kind::kFrame, 0}};
+}
 
 }  // namespace vork

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 namespace {
@@ -40,9 +40,8 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject& Scene::Spawn(const Template& source, Vector3 position, Quaternion rotation,
                           SceneObject* parent) {
-  return SpawnPlaced(source, parent, [&](SceneObject& root) {
-    root.SetPositionAndRotation(position, rotation);
-  });
+  return SpawnPlaced(source, parent,
+                     [&](SceneObject& root) { root.SetPositionAndRotation(position, rotation); });
 }
 
 SceneObject& Scene::Spawn(const Template& source, SceneObject* parent) {

@@ -9,8 +9,8 @@
 
 #include "content/effects/blood_pictures.h"
 #include "content/layers.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "personnel/from_to_rotation.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"

@@ -11,8 +11,8 @@
 
 #include "content/creature/creature.h"
 #include "content/layers.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/browser/browser_log.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/value.h"
 #include "platform/store/settings_store.h"

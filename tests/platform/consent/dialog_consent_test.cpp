@@ -10,8 +10,8 @@
 
 #include "platform/browser/browser.h"
 #include "platform/consent/consent.h"
-#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"

@@ -173,12 +173,30 @@ TEST_F(PhysicsBodyTest, NonFiniteValuesAreRefusedWithOneLineNamingTheObject) {
     const char* refused;  // what the line says was refused
   };
   const Act acts[] = {
-      {[&] { body.SetVelocity({nan, 0, 0}); }, "velocity"},
-      {[&] { body.SetAngularVelocity({0, inf, 0}); }, "angular velocity"},
-      {[&] { body.AddForce({0, 0, inf}); }, "force"},
-      {[&] { body.AddForce({nan, 0, 0}, ForceMode::kImpulse); }, "force"},
-      {[&] { body.AddExplosionForce(nan, {0, 0, 0}, 5); }, "explosion force"},
-      {[&] { body.AddExplosionForce(10, {inf, 0, 0}, 5); }, "explosion force"},
+      {[&] {
+         body.SetVelocity({nan, 0, 0});
+       },
+       "velocity"},
+      {[&] {
+         body.SetAngularVelocity({0, inf, 0});
+       },
+       "angular velocity"},
+      {[&] {
+         body.AddForce({0, 0, inf});
+       },
+       "force"},
+      {[&] {
+         body.AddForce({nan, 0, 0}, ForceMode::kImpulse);
+       },
+       "force"},
+      {[&] {
+         body.AddExplosionForce(nan, {0, 0, 0}, 5);
+       },
+       "explosion force"},
+      {[&] {
+         body.AddExplosionForce(10, {inf, 0, 0}, 5);
+       },
+       "explosion force"},
   };
   for (const Act& act : acts) {
     SCOPED_TRACE(act.refused);
@@ -220,7 +238,6 @@ TEST_F(PhysicsBodyTest, PartsThePhysicsCannotTakeAreNamedOnce) {
                        "used",
                    }));
 }
-
 
 }  // namespace
 }  // namespace vork::physics_test

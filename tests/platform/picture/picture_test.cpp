@@ -30,7 +30,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct PngRecipe {
   PngRecipe() = default;
   PngRecipe(int width_, int height_, int color_type_, int bit_depth_, bool interlaced_,
-          std::vector<std::vector<int>> rows_)
+            std::vector<std::vector<int>> rows_)
       : width(width_),
         height(height_),
         color_type(color_type_),
@@ -93,8 +93,8 @@ bool WriteWithLibpng(const PngRecipe& recipe, png_bytepp rows, Bytes* out) {
     png_set_PLTE(png, info, recipe.palette.data(), static_cast<int>(recipe.palette.size()));
   }
   if (!recipe.palette_alpha.empty()) {
-    png_set_tRNS(png, info, recipe.palette_alpha.data(), static_cast<int>(recipe.palette_alpha.size()),
-                 nullptr);
+    png_set_tRNS(png, info, recipe.palette_alpha.data(),
+                 static_cast<int>(recipe.palette_alpha.size()), nullptr);
   }
   if (recipe.transparent_grey >= 0) {
     png_color_16 grey{};
@@ -181,12 +181,12 @@ std::vector<DecodeCase> DecodeCases() {
   {
     DecodeCase c{"rgba8", {}, {}, {}, {}, {}};
     c.recipe = {3,
-              2,
-              PNG_COLOR_TYPE_RGBA,
-              8,
-              false,
-              {{255, 0, 0, 255, 1, 2, 3, 4, 0, 0, 255, 128},
-               {0, 255, 0, 255, 10, 20, 30, 40, 255, 255, 255, 0}}};
+                2,
+                PNG_COLOR_TYPE_RGBA,
+                8,
+                false,
+                {{255, 0, 0, 255, 1, 2, 3, 4, 0, 0, 255, 128},
+                 {0, 255, 0, 255, 10, 20, 30, 40, 255, 255, 255, 0}}};
     c.top_left = Rgba(255, 0, 0);
     c.top_right = Rgba(0, 0, 255, 128);
     c.bottom_left = Rgba(0, 255, 0);
@@ -196,7 +196,7 @@ std::vector<DecodeCase> DecodeCases() {
   {
     DecodeCase c{"rgb8", {}, {}, {}, {}, {}};
     c.recipe = {2, 2,     PNG_COLOR_TYPE_RGB,
-              8, false, {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 17, 34, 51}}};
+                8, false, {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 17, 34, 51}}};
     c.top_left = Rgba(255, 0, 0);
     c.top_right = Rgba(0, 255, 0);
     c.bottom_left = Rgba(0, 0, 255);
@@ -216,7 +216,7 @@ std::vector<DecodeCase> DecodeCases() {
   {
     DecodeCase c{"rgb16_trns", {}, {}, {}, {}, {}};
     c.recipe = {2,  1,     PNG_COLOR_TYPE_RGB,
-              16, false, {{0x1234, 0x5678, 0x9abc, 0x0101, 0x0202, 0x0303}}};
+                16, false, {{0x1234, 0x5678, 0x9abc, 0x0101, 0x0202, 0x0303}}};
     c.recipe.transparent_rgb = {0x1234, 0x5678, 0x9abc};
     c.top_left = c.bottom_left = Rgba(18, 86, 154, 0);  // v / 257 rounded, and transparent
     c.top_right = c.bottom_right = Rgba(1, 2, 3);
@@ -284,12 +284,12 @@ std::vector<DecodeCase> DecodeCases() {
     // 16-bit samples that are multiples of 257 map to exact bytes.
     DecodeCase c{"rgba16", {}, {}, {}, {}, {}};
     c.recipe = {2,
-              2,
-              PNG_COLOR_TYPE_RGBA,
-              16,
-              false,
-              {{0xffff, 0, 0, 0xffff, 0x8080, 0x4040, 0x2020, 0x1010},
-               {0, 0, 0, 0, 0x0101, 0x0202, 0x0303, 0xffff}}};
+                2,
+                PNG_COLOR_TYPE_RGBA,
+                16,
+                false,
+                {{0xffff, 0, 0, 0xffff, 0x8080, 0x4040, 0x2020, 0x1010},
+                 {0, 0, 0, 0, 0x0101, 0x0202, 0x0303, 0xffff}}};
     c.top_left = Rgba(255, 0, 0);
     c.top_right = Rgba(128, 64, 32, 16);
     c.bottom_left = Rgba(0, 0, 0, 0);
@@ -397,7 +397,8 @@ TEST(PictureTest, InterlacedMatchesEveryPixel) {
     PngRecipe recipe{13, 10, PNG_COLOR_TYPE_RGBA, 8, interlaced, {}};
     for (int y = 0; y < recipe.height; ++y) {
       std::vector<int> row;
-      for (int x = 0; x < recipe.width; ++x) row.insert(row.end(), {x * 19, y * 23, x ^ y, 255 - x});
+      for (int x = 0; x < recipe.width; ++x)
+        row.insert(row.end(), {x * 19, y * 23, x ^ y, 255 - x});
       recipe.rows.push_back(row);
     }
     const Bytes png = MakePng(recipe);

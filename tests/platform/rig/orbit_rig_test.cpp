@@ -44,10 +44,10 @@ TEST_F(OrbitRigTest, StandsOnTheOrbitBehindTheTargetAndLooksAtIt) {
     Vector3 expected;
   };
   const Case cases[] = {
-      {0, 0.5f, {10, 2, 6}},    // middle orbit, behind along −z
-      {90, 0.5f, {6, 2, 10}},   // turned a quarter: behind along −x
-      {0, 0, {10, 0, 8}},       // low orbit
-      {0, 1, {10, 6, 7}},       // high orbit
+      {0, 0.5f, {10, 2, 6}},      // middle orbit, behind along −z
+      {90, 0.5f, {6, 2, 10}},     // turned a quarter: behind along −x
+      {0, 0, {10, 0, 8}},         // low orbit
+      {0, 1, {10, 6, 7}},         // high orbit
       {0, 0.75f, {10, 4, 6.5f}},  // halfway from middle to high
   };
   for (const Case& c : cases) {

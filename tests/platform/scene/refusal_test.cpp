@@ -48,12 +48,21 @@ TEST_F(RefusalTest, EveryRefusalNamesTheTypeAndTheObject) {
        "object \"Crate\": layer 32 refused (0 to 31)"},
       {"a loop of parents", [&] { crate.SetParent(&lid); }, 0,
        "object \"Crate\": cannot become a child of its own descendant"},
-      {"a position", [&] { crate.SetLocalPosition({nan, 0, 0}); }, 0,
-       "object \"Crate\": non-finite position refused"},
-      {"a rotation", [&] { crate.SetLocalRotation({0, nan, 0, 1}); }, 0,
-       "object \"Crate\": non-finite rotation refused"},
-      {"a scale", [&] { crate.SetLocalScale({1, 1, nan}); }, 0,
-       "object \"Crate\": non-finite scale refused"},
+      {"a position",
+       [&] {
+         crate.SetLocalPosition({nan, 0, 0});
+       },
+       0, "object \"Crate\": non-finite position refused"},
+      {"a rotation",
+       [&] {
+         crate.SetLocalRotation({0, nan, 0, 1});
+       },
+       0, "object \"Crate\": non-finite rotation refused"},
+      {"a scale",
+       [&] {
+         crate.SetLocalScale({1, 1, nan});
+       },
+       0, "object \"Crate\": non-finite scale refused"},
       {"a delayed call", [&] { probe.Invoke("Nothing", 1); }, 0,
        "Recorder on \"Probe\": delayed call refused: no operation \"Nothing\" without arguments"},
       {"a routine on an inactive object", [&] { asleep.StartRoutine(Idle()); }, 0,

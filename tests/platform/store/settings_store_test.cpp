@@ -32,12 +32,12 @@ namespace vork {
 namespace {
 
 using store_test::CapturingStderr;
-using store_test::ScopedEnv;
 using store_test::FileHolds;
 using store_test::GarbageBytes;
 using store_test::Lines;
 using store_test::RawDb;
 using store_test::ReadFile;
+using store_test::ScopedEnv;
 using store_test::SqliteHeader;
 using store_test::TempFolder;
 using store_test::WriteFile;

@@ -24,8 +24,12 @@ int Count(const Picture& picture, int x0, int y0, int x1, int y1, Keep keep) {
   return count;
 }
 
-bool White(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
-bool Green(Color c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; }
+bool White(Color c) {
+  return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+}
+bool Green(Color c) {
+  return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f;
+}
 
 class UiPixelsTest : public ::testing::Test {
  protected:
@@ -37,8 +41,8 @@ class UiPixelsTest : public ::testing::Test {
     const std::string shot = files_.File("shot.png");
     const std::string script = files_.File("script.txt");
     std::ofstream(script) << lines << "screenshot " << shot << "\n";
-    VorkRun run = RunVorkOn(display_, {"--scene", "TestScene", "--store",
-                                       files_.File("store.db"), "--script", script});
+    VorkRun run = RunVorkOn(
+        display_, {"--scene", "TestScene", "--store", files_.File("store.db"), "--script", script});
     EXPECT_EQ(run.status, 0) << run.err;
     auto picture = LoadPicture(shot);
     EXPECT_TRUE(picture) << picture.error();
