@@ -120,7 +120,7 @@ void Populate(GameScene& game) {
   game.Step();
   MainScript& flow = game.Flow();
   flow.PlayEasy();
-  flow.isImmortal = true;
+  flow.isImmortal = true;  // punches change nothing; the run never ends
   game.Step();
   Spawn(flow, kStaff - static_cast<int>(flow.npcs.size()));
   for (int i = 0; i < kInSight && i < static_cast<int>(flow.npcs.size()); ++i) {
