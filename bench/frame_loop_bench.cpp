@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene.h"

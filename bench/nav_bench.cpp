@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/nav/detail/nav_access.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/nav_obstacle.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/light.h"

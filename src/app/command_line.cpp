@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/automation/shown_text.h"
+#include "platform/consent/consent_region.h"
 
 namespace vork {
 namespace {
@@ -34,23 +35,30 @@ and plays the game.
 
 options:
   --help              show this text and exit
+  --version           print the game's version and exit
   --headless          run without a window or sound device, at a fixed frame time
   --script FILE|-     run the automation script FILE ("-": standard input), then exit
   --seed N            seed of the shared random generator (default 1)
   --dt SECONDS        fixed frame time of a headless run (default 1/60)
   --store PATH        settings store file (default: the per-user Vork folder)
   --scene NAME        start in scene NAME instead of the loading screen
+  --region CODE       the player's country, two letters (default: from the system locale);
+                      decides whether the European consent rules apply
   --size WxH          screen size in pixels (default 1280x720)
   --fullscreen        start in fullscreen (F11 toggles it)
   --screenshot FILE   write a PNG of the window's frame N (see --frames; default 1), then exit
   --frames N          run N frames in the window, then exit
-  --touch             the mouse acts as a finger on a touch screen
+  --touch             touch controls: the on-screen sticks, and the mouse acts as a finger
   --ad-fill SHARE     share of advert requests that get an advert, 0 to 1 (default 1)
   --ad-delay SECONDS  real time an advert takes to load, and the service to start (default 2)
 
 commands:
   map-info PICTURE    print what a facility map picture holds
 )";
+}
+
+std::string VersionText() {
+  return "vork " VORK_VERSION "\n";
 }
 
 Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -68,6 +76,8 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
       options.command.push_back(flag);
     } else if (flag == "--help" || flag == "-h") {
       options.help = true;
+    } else if (flag == "--version") {
+      options.version = true;
     } else if (flag == "--headless") {
       options.headless = true;
     } else if (flag == "--fullscreen") {
@@ -89,6 +99,13 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (flag == "--scene") {
       if (!value(options.scene) || options.scene.empty())
         return Parsed::Fail("--scene needs a scene name");
+    } else if (flag == "--region") {
+      const std::optional<std::string> code = value(text) ? ParseRegionCode(text) : std::nullopt;
+      if (!code) {
+        return Parsed::Fail("--region needs a two-letter country code such as DE or US, not " +
+                            Quoted(text));
+      }
+      options.region = *code;
     } else if (flag == "--size") {
       if (!value(text) || !ParseSize(text, options.width, options.height)) {
         return Parsed::Fail("--size needs WIDTHxHEIGHT in pixels, not " + Quoted(text));
@@ -128,7 +145,8 @@ Result<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!options.script.empty() && picture_run) {
     return Parsed::Fail("with --script, use the script's frames and screenshot lines instead");
   }
-  if (options.headless && options.script.empty() && options.command.empty() && !options.help) {
+  if (options.headless && options.script.empty() && options.command.empty() && !options.help &&
+      !options.version) {
     return Parsed::Fail("--headless needs --script FILE|- to say what to do");
   }
   return Parsed::Ok(std::move(options));

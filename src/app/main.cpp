@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     std::cout << vork::UsageText();
     return 0;
   }
+  if (options.value().version) {
+    std::cout << vork::VersionText();
+    return 0;
+  }
   const std::vector<std::string>& command = options.value().command;
   if (!command.empty() && command.front() == "map-info") {
     return vork::RunMapInfo(command[1], std::cout, std::cerr);

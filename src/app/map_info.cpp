@@ -7,7 +7,7 @@
 #include "content/facility/facility.h"
 #include "map/gen_map.h"
 #include "map/map_pieces.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/picture/picture.h"
 #include "platform/scene/scene.h"
 

@@ -10,8 +10,9 @@
 #include "platform/audio/audio.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
-#include "platform/core/engine.h"
-#include "platform/render/png_file.h"
+#include "platform/browser/browser.h"
+#include "platform/engine/engine.h"
+#include "platform/picture/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/rig/pointer_capture.h"
 #include "platform/scene/scene.h"
@@ -35,6 +36,11 @@ void Draw(Window& window, Engine& engine) {
   int width = 0, height = 0;
   window.DrawableSize(width, height);
   window.renderer().Render(&engine.scene(), width, height);
+}
+
+Result<void> SaveScreen(Window& window, const std::string& path) {
+  const Image shot = window.renderer().ReadPixels();
+  return SavePng(shot.width, shot.height, shot.rgba, path);
 }
 
 void ShowSceneName(Window& window, Engine& engine, std::string& shown) {
@@ -65,7 +71,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, Window& window, Engine
   };
   hooks.screenshot = [&](const std::string& path) {
     Draw(window, engine);
-    return SavePng(window.renderer().ReadPixels(), path);
+    return SaveScreen(window, path);
   };
   ScriptRunner runner(engine, std::move(hooks), std::cout, std::cerr);
   return runner.Run(commands);
@@ -88,9 +94,9 @@ int RunLoop(const Options& options, Window& window, Engine& engine, Audio& audio
     Draw(window, engine);
     if (++frame == last_frame) {
       if (options.screenshot.empty()) return 0;
-      const std::string problem = SavePng(window.renderer().ReadPixels(), options.screenshot);
-      if (problem.empty()) return 0;
-      std::cerr << "vork: " << problem << "\n";
+      const Result<void> saved = SaveScreen(window, options.screenshot);
+      if (saved) return 0;
+      std::cerr << "vork: " << saved.error() << "\n";
       return 2;
     }
     window.Present();
@@ -133,6 +139,9 @@ int RunDesktop(const Options& options) {
       [&ui](Overlay2D& overlay, int width, int height) { ui.Paint(overlay, width, height); });
   if (!options.script.empty())
     return RunScript(commands, *window.value(), *engine, audio, options.dt, options.touch);
+  // Only a player's own session opens links in the browser; a scripted run keeps them in the
+  // list that the automation reads, as a headless one does.
+  InstallBrowser(MakeSystemBrowser());
   return RunLoop(options, *window.value(), *engine, audio);
 }
 

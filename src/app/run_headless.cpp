@@ -7,7 +7,7 @@
 #include "platform/audio/loopback_device.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 

@@ -1,6 +1,6 @@
 #include "app/ui_overlay.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/image.h"
 #include "platform/ui/ui_system.h"
 

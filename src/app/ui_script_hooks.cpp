@@ -1,6 +1,7 @@
 #include "app/ui_script_hooks.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/automation/script_runner.h"
 #include "platform/scene/scene.h"
@@ -17,44 +18,47 @@ std::string Named(const SceneObject& object) {
   return "\"" + object.name() + "\"";
 }
 
-// Why a control cannot be used by a player now, or empty.
-std::string Unusable(const Selectable& control, const char* kind) {
+// Done when a player could use the control now; otherwise why not.
+Result<void> CheckUsable(const Selectable& control, const char* kind) {
   const SceneObject& object = control.object();
-  if (!object.ActiveInHierarchy())
-    return std::string(kind) + " " + Named(object) + " is not active";
-  if (!control.enabled()) return std::string(kind) + " " + Named(object) + " is switched off";
-  if (!control.interactable) {
-    return std::string(kind) + " " + Named(object) + " is not interactable";
-  }
-  return "";
+  const std::string named = std::string(kind) + " " + Named(object);
+  if (!object.ActiveInHierarchy()) return Result<void>::Fail(named + " is not active");
+  if (!control.enabled()) return Result<void>::Fail(named + " is switched off");
+  if (!control.interactable) return Result<void>::Fail(named + " is not interactable");
+  return Result<void>::Ok();
 }
 
 }  // namespace
 
-std::string ClickThroughUi(SceneObject& object) {
+Result<void> ClickThroughUi(SceneObject& object) {
   Selectable* control = object.GetComponent<Button>();
   const char* kind = "button";
   if (!control) {
     control = object.GetComponent<CheckBox>();
     kind = "check box";
   }
-  if (!control) return "object " + Named(object) + " has no button or check box";
-  if (std::string problem = Unusable(*control, kind); !problem.empty()) return problem;
+  if (!control)
+    return Result<void>::Fail("object " + Named(object) + " has no button or check box");
+  if (Result<void> usable = CheckUsable(*control, kind); !usable) return usable;
   UiSystem& ui = object.scene().Service<UiSystem>();
   ui.Layout();
   const std::optional<UiBox> box = control->rect().ScreenBox();
-  if (!box) return std::string(kind) + " " + Named(object) + " is not on a screen-space canvas";
+  if (!box) {
+    return Result<void>::Fail(std::string(kind) + " " + Named(object) +
+                              " is not on a screen-space canvas");
+  }
   ui.events().Tap(box->centre());
-  return "";
+  return Result<void>::Ok();
 }
 
-std::string SlideThroughUi(SceneObject& object, float value) {
+Result<void> SlideThroughUi(SceneObject& object, float value) {
   Slider* slider = object.GetComponent<Slider>();
-  if (!slider) return "object " + Named(object) + " has no slider";
-  if (std::string problem = Unusable(*slider, "slider"); !problem.empty()) return problem;
-  if (!std::isfinite(value)) return "slider " + Named(object) + " takes numbers only";
+  if (!slider) return Result<void>::Fail("object " + Named(object) + " has no slider");
+  if (Result<void> usable = CheckUsable(*slider, "slider"); !usable) return usable;
+  if (!std::isfinite(value))
+    return Result<void>::Fail("slider " + Named(object) + " takes numbers only");
   slider->MoveTo(value);
-  return "";
+  return Result<void>::Ok();
 }
 
 void AddUiScriptHooks(ScriptHooks& hooks) {

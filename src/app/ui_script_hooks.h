@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "platform/core/result.h"
 
 namespace vork {
 
@@ -9,14 +9,14 @@ struct ScriptHooks;
 
 /// The automation's `click OBJECT`: a pointer down and up on the centre of the object's button
 /// or check box, through the event system, so that whatever control is on top there takes it.
-/// An error text when the object has no enabled, interactable button or check box on a
-/// screen-space canvas; empty otherwise.
-std::string ClickThroughUi(SceneObject& object);
+/// Fails, saying why, when the object has no enabled, interactable button or check box on a
+/// screen-space canvas.
+Result<void> ClickThroughUi(SceneObject& object);
 
 /// The automation's `slide OBJECT VALUE`: the object's slider moves to the value as a drag
-/// would (clamped, rounded with whole numbers; the change action runs on a real change). An
-/// error text when the object has no enabled, interactable slider or the value is not a number.
-std::string SlideThroughUi(SceneObject& object, float value);
+/// would (clamped, rounded with whole numbers; the change action runs on a real change). Fails
+/// when the object has no enabled, interactable slider or the value is not a number.
+Result<void> SlideThroughUi(SceneObject& object, float value);
 
 /// Fills the click and slide hooks of the automation with the two above.
 void AddUiScriptHooks(ScriptHooks& hooks);

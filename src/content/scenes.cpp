@@ -3,13 +3,14 @@
 #include "content/creature/creature.h"
 #include "content/effects/blood_spatter.h"
 #include "content/facility/facility.h"
+#include "content/facility/frozen_body.h"
 #include "content/facility/piece_dressing.h"
 #include "content/facility/secret_room.h"
 #include "content/game_ui/game_ui.h"
 #include "content/layers.h"
+#include "content/loading/loading_scene.h"
 #include "content/sounds/sound_bank.h"
 #include "content/staff/staff_templates.h"
-#include "content/stand_ins/loading_stand_in.h"
 #include "content/test_scene/probe.h"
 #include "game_flow/main_script.h"
 #include "platform/audio/audio_source.h"
@@ -20,10 +21,6 @@
 
 namespace vork {
 namespace {
-
-void BuildLoadingScene(Scene& scene) {
-  scene.CreateObject("Loading").AddComponent<LoadingStandIn>();
-}
 
 // The game flow, its menu sounds and every screen it drives. The game flow's tuning is the
 // authored default of its fields.
@@ -55,7 +52,9 @@ void BuildGameScene(Scene& scene) {
   AddSecretRoomFitting(scene);
   BuildFacilityLights(scene);
   BuildCreatureCamera(scene, BuildCreature(scene));
+  BuildFrozenBodies(scene);
   AddGameData(scene);
+  AddBrowserLog(scene);
 }
 
 }  // namespace

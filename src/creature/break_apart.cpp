@@ -1,9 +1,9 @@
 #include "creature/break_apart.h"
 
-#include "content/sounds/sound_bank.h"
 #include "creature/third_person_movement.h"
-#include "platform/core/engine.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
@@ -21,7 +21,7 @@ void Crumble(SceneObject& copy, const ThirdPersonMovement& creature) {
   AudioSource& source = copy.AddComponent<AudioSource>();
   source.SetSpatialBlend(1);
   source.SetPitch(copy.scene().engine().random().Range(kLowestPitch, kHighestPitch));
-  if (AudioClipPtr clip = GameSounds().Find(creature.wallCrumble)) {
+  if (AudioClipPtr clip = FindClip(creature.wallCrumble)) {
     source.PlayOneShot(clip);
   } else {
     LogError("wall break: the sound bank has no clip \"" + creature.wallCrumble + "\"");

@@ -1,7 +1,7 @@
 #include "creature/door_script.h"
 
-#include "content/sounds/sound_bank.h"
 #include "creature/third_person_movement.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/error_log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -53,7 +53,7 @@ void DoorScript::SetShut(bool shut) {
 
 void DoorScript::PlayOpening() {
   AudioSource* source = auds.get();
-  AudioClipPtr clip = GameSounds().Find(doorOpen);
+  AudioClipPtr clip = FindClip(doorOpen);
   if (source && clip) {
     source->PlayOneShot(clip);
   } else {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "content/sounds/sound_bank.h"
 #include "creature/bite_zone.h"
 #include "creature/door_script.h"
 #include "creature/sha.h"
@@ -12,8 +11,9 @@
 #include "creature/third_person_movement.h"
 #include "game_flow/main_script.h"
 #include "personnel/vork_script.h"
-#include "platform/core/engine.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
@@ -169,7 +169,7 @@ void ThirdPersonMovement::PlayAgain() {
 
 void ThirdPersonMovement::Play(const std::string& clip_name) {
   AudioSource* source = auds.get();
-  AudioClipPtr clip = GameSounds().Find(clip_name);
+  AudioClipPtr clip = FindClip(clip_name);
   if (source && clip) {
     source->PlayOneShot(clip);
   } else {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "joystick/kv_joystick.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/smoothing.h"

@@ -9,7 +9,7 @@
 #include "game_flow/time_text.h"
 #include "game_flow/ui_access.h"
 #include "personnel/vork_script.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 

@@ -6,7 +6,7 @@
 #include "game_flow/panels.h"
 #include "game_flow/ui_access.h"
 #include "personnel/vork_script.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/physics_queries.h"

@@ -195,6 +195,7 @@ void DescribeAdvertOperations(TypeBuilder<MainScript>& type) {
       .Operation("NoWatchAd", &MainScript::NoWatchAd)
       .Operation("WatchedAdSuccesfully", &MainScript::WatchedAdSuccesfully)
       .Operation("ShowGDPRConsentDialogAndWait", &MainScript::ShowGDPRConsentDialogAndWait)
+      .Operation("ShowConsentPanel", &MainScript::ShowConsentPanel)
       .Operation("ShowTermsOfService", &MainScript::ShowTermsOfService)
       .Operation("TermsOfServiceDialogClosed", &MainScript::TermsOfServiceDialogClosed);
 }

@@ -258,7 +258,11 @@ class MainScript : public Component {
   void WatchedAdSuccesfully();
 
   // Consent.
+  /// Shows the consent dialog and waits until the player closes it; then stores the answer
+  /// under "npa", shows the terms after the first answer, and settles the question.
   Routine ShowGDPRConsentDialogAndWait();
+  /// Asks for consent again (the terms do not follow once the question is settled).
+  void ShowConsentPanel();
   void ShowTermsOfService();
   void TermsOfServiceDialogClosed();
 

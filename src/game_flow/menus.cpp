@@ -5,7 +5,7 @@
 #include "game_flow/main_script.h"
 #include "game_flow/panels.h"
 #include "game_flow/store_keys.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 

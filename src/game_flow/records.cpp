@@ -6,7 +6,7 @@
 #include "game_flow/panels.h"
 #include "game_flow/store_keys.h"
 #include "game_flow/ui_access.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 namespace {

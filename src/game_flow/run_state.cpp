@@ -6,7 +6,7 @@
 #include "game_flow/time_text.h"
 #include "game_flow/ui_access.h"
 #include "map/gen_map.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 

@@ -7,7 +7,7 @@
 #include "game_flow/store_keys.h"
 #include "game_flow/ui_access.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/format.h"
 
 namespace vork {

@@ -7,7 +7,7 @@
 #include "game_flow/int32_math.h"
 #include "game_flow/main_script.h"
 #include "game_flow/ui_access.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/random.h"
 

@@ -8,7 +8,7 @@
 #include "personnel/vork_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"

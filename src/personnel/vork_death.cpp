@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "content/sounds/sound_bank.h"
 #include "game_flow/main_script.h"
+#include "personnel/from_to_rotation.h"
 #include "personnel/vork_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/error_log.h"
+#include "platform/engine/engine.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -28,23 +29,6 @@ constexpr float kSecondsPerMinute = 60;  // the despawn time is set in minutes
 MainScript* GameFlow(Scene& scene) {
   SceneObject* data = scene.Find("GameData");
   return data ? data->GetComponent<MainScript>() : nullptr;
-}
-
-// The rotation that turns the direction of `from` onto the direction of `to`, both read as
-// vectors from the world's origin.
-Quaternion FromToRotation(Vector3 from, Vector3 to) {
-  const Vector3 a = from.Normalized();
-  const Vector3 b = to.Normalized();
-  if (a == Vector3::Zero() || b == Vector3::Zero()) return Quaternion::Identity();
-  const float dot = Vector3::Dot(a, b);
-  if (dot < -0.99999f) {
-    // Opposite directions: half a turn about any axis across them.
-    Vector3 axis = Vector3::Cross(a, Vector3::Right());
-    if (axis.SqrLength() < 1e-6f) axis = Vector3::Cross(a, Vector3::Up());
-    return Quaternion::AngleAxis(180, axis);
-  }
-  const Vector3 axis = Vector3::Cross(a, b);
-  return Quaternion(axis.x, axis.y, axis.z, 1 + dot).Normalized();
 }
 
 }  // namespace
@@ -141,7 +125,7 @@ const AudioClipPtr& VorkScript::Clip(ClipCache& cache, const std::string& name) 
   if (cache.looked && cache.name == name) return cache.clip;
   cache.name = name;
   cache.looked = true;
-  cache.clip = GameSounds().Find(name);
+  cache.clip = FindClip(name);
   if (!cache.clip) LogError("VorkScript: the sound bank has no clip \"" + name + "\"");
   return cache.clip;
 }

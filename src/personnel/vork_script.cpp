@@ -57,6 +57,7 @@ void VorkScript::Describe(TypeBuilder<VorkScript>& type) {
       .Operation("HasExit", &VorkScript::HasExit)
       .Operation("CheckIfStuck", &VorkScript::CheckIfStuck)
       .Operation("AttackPlayer", &VorkScript::AttackPlayer)
+      .Operation("ResetAttack", &VorkScript::ResetAttack)
       .Operation("SetRigidBodyState", &VorkScript::SetRigidBodyState)
       .Operation("SetColliderState", &VorkScript::SetColliderState)
       .Operation("Die", &VorkScript::Die)
@@ -131,9 +132,5 @@ void VorkScript::HasExit() {
 void VorkScript::CheckIfStuck() {
   if (Vector3::Distance(object().position(), tempPos) < 3) walkPointSet = false;
 }
-
-// The punches and the guards' bursts come with the staff's attacks; the per-frame step already
-// calls this in every frame in which the member would attack.
-void VorkScript::AttackPlayer() {}
 
 }  // namespace vork

@@ -84,8 +84,12 @@ class VorkScript : public Component {
   void HasExit();
   /// Drops the walk point when the member stands within 3 units of where it last set it.
   void CheckIfStuck();
-  /// The member's attack on the creature in its sight and attack ranges.
+  /// The member's attack on the creature in its sight and attack ranges, in every frame it
+  /// attacks: it stands and faces the creature, and at most once per `timeBetweenAttacks`
+  /// starts a punch or, for a Site Guard, a burst of three shots (vork_attack.cpp).
   void AttackPlayer();
+  /// The next attack may start.
+  void ResetAttack();
 
   /// True: every rigid body of the member's body lies still (kinematic). False: every one is
   /// simulated and thrown by a random force.
@@ -116,6 +120,8 @@ class VorkScript : public Component {
   Vector3 GoToP;                 // the agent's destination seen in the previous frame
   ClipCache walkClip_;
   ClipCache gruntClip_;
+  ClipCache punchClip_;
+  ClipCache shotClip_;
 
   void FindCreature();
   void TakeGameFlowSettings();
@@ -137,6 +143,16 @@ class VorkScript : public Component {
   Routine NpcWalking();
   void WalkPlay();
   float DistanceToCreature() const;
+
+  // Attacks (vork_attack.cpp).
+  Routine PunchDelay();
+  Routine ShootGun();
+  void Aim(SceneObject& muzzle) const;
+  void Spread(SceneObject& muzzle) const;
+  void ShotSound();
+  void Fire(const SceneObject& muzzle);
+  void MuzzleFlash(SceneObject& muzzle, bool on) const;
+  Vector3 AimPoint() const;
 
   // Death (vork_death.cpp).
   void SpawnSpatter();

@@ -36,12 +36,12 @@ class UiScriptHooksTest : public UiTest {
 TEST_F(UiScriptHooksTest, ClickPressesWhatIsOnTopAtTheControlsCentre) {
   int play = 0, cover = 0;
   Button& play_button = MakeButton("Play", {100, 100, 200, 80}, &play);
-  EXPECT_EQ(ClickThroughUi(play_button.object()), "");
+  EXPECT_TRUE(ClickThroughUi(play_button.object()).ok());
   EXPECT_EQ(play, 1);
 
   // A panel laid over the button takes the click, as it would take a player's.
   Button& panel = MakeButton("Panel", {150, 120, 400, 300}, &cover);
-  EXPECT_EQ(ClickThroughUi(play_button.object()), "");
+  EXPECT_TRUE(ClickThroughUi(play_button.object()).ok());
   EXPECT_EQ(play, 1);
   EXPECT_EQ(cover, 1);
   panel.object().SetActive(false);
@@ -80,7 +80,9 @@ TEST_F(UiScriptHooksTest, ClickExplainsWhyAControlCannotBePressed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object);
-    EXPECT_EQ(ClickThroughUi(*scene().FindAny(c.object)), c.error);
+    const Result<void> clicked = ClickThroughUi(*scene().FindAny(c.object));
+    ASSERT_FALSE(clicked);
+    EXPECT_EQ(clicked.error(), c.error);
     EXPECT_EQ(Run(std::string("click ") + c.object + "\n"), 2);
     EXPECT_NE(err_.str().find(c.error), std::string::npos) << err_.str();
   }
@@ -94,17 +96,30 @@ TEST_F(UiScriptHooksTest, SlideMovesASliderAsADragWould) {
   slider.wholeNumbers = true;
   std::vector<float> changes;
   slider.onValueChanged.AddListener([&](float value) { changes.push_back(value); });
-  EXPECT_EQ(SlideThroughUi(slider.object(), 4.4f), "");
-  EXPECT_EQ(SlideThroughUi(slider.object(), 4), "");  // the same value: no change action
+  EXPECT_TRUE(SlideThroughUi(slider.object(), 4.4f).ok());
+  EXPECT_TRUE(SlideThroughUi(slider.object(), 4).ok());  // the same value: no change action
   EXPECT_EQ(Run("slide DespawnSlider 25\nget DespawnSlider.Slider.value\n"), 0) << err_.str();
   EXPECT_EQ(out_.str(), "get DespawnSlider.Slider.value => 10\n");
   EXPECT_EQ(changes, (std::vector<float>{4, 10}));
 
-  slider.interactable = false;
-  EXPECT_EQ(SlideThroughUi(slider.object(), 3), "slider \"DespawnSlider\" is not interactable");
-  slider.interactable = true;
-  EXPECT_EQ(SlideThroughUi(slider.object(), NAN), "slider \"DespawnSlider\" takes numbers only");
-  EXPECT_EQ(SlideThroughUi(*scene().FindAny("Canvas"), 3), "object \"Canvas\" has no slider");
+  struct Refused {
+    const char* object;
+    float value;
+    bool interactable;
+    const char* error;
+  };
+  const Refused refused[] = {
+      {"DespawnSlider", 3, false, "slider \"DespawnSlider\" is not interactable"},
+      {"DespawnSlider", NAN, true, "slider \"DespawnSlider\" takes numbers only"},
+      {"Canvas", 3, true, "object \"Canvas\" has no slider"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.error);
+    slider.interactable = c.interactable;
+    const Result<void> slid = SlideThroughUi(*scene().FindAny(c.object), c.value);
+    ASSERT_FALSE(slid);
+    EXPECT_EQ(slid.error(), c.error);
+  }
   EXPECT_EQ(slider.value, 10);
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content/scenes.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/component_type.h"
@@ -31,9 +31,6 @@ namespace {
 // being built. Take an entry out when its field is authored: the test fails on an entry the
 // scene now fills, and on one that names no reference field of a controller in the scene.
 const std::set<std::string, std::less<>> kNotYetAuthored = {
-    "VorkScript.bullet",                 // the Site Guards' bullet
-    "ThirdPersonMovement.leftJoyStick",  // the touch joysticks
-    "ThirdPersonMovement.rightJoyStick",
 };
 
 // The game's controllers, whose every reference field the scene must fill.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/sounds/sound_bank.h"
 #include "creature/door_script.h"
 #include "creature/third_person_movement.h"
 #include "game_flow/main_script.h"
@@ -22,7 +23,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/nav_obstacle.h"
@@ -85,6 +86,7 @@ class AttackTest : public ::testing::Test {
  protected:
   AttackTest() : engine_(std::make_unique<MemoryStore>(), 1) {
     ClearErrorLog();
+    GameSounds();  // the game's clips, named by the creature, the doors and the staff
     engine_.scenes().Register(0, "Attack", [this](Scene& scene) {
       BuildScene(scene);
       if (stage_) stage_(scene);

@@ -14,7 +14,7 @@
 #include "joystick/kv_joystick.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/smoothing.h"
@@ -75,6 +75,9 @@ class CreatureMovementTest : public ::testing::Test {
     right_ = &scene().CreateObject("lookStick").AddComponent<kv_Joystick>();
     creature_->leftJoyStick = &left_->object();
     creature_->rightJoyStick = &right_->object();
+    // The tests push the sticks by their outputs; the sticks' own steps stay off.
+    left_->SetEnabled(false);
+    right_->SetEnabled(false);
   }
   float Yaw() const { return root_->eulerAngles().y; }
   bool Walking() const { return animator_->GetBool("Walking"); }

@@ -281,8 +281,10 @@ TEST_F(Automation, TheSeedDecidesTheDraws) {
   EXPECT_NE(first.out, other.out);
 }
 
+// With an answer about advert personalisation stored, the loading screen asks nothing and
+// asks for the game scene after its 2 seconds.
 TEST_F(Automation, TheLoadingSceneSwapsInTheGameSceneInTheBackground) {
-  VorkRun run = Script("scene\nframes 30\nscene\n");
+  VorkRun run = Script("store set int npa 1\nscene\nframes 121\nscene\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "scene => Loading\nscene => GameScene\n");
 }

@@ -9,8 +9,9 @@
 namespace vork::testing {
 namespace {
 
-// Enough frames for the loading screen to hand over to the game scene and for its start-up.
-constexpr const char* kIntoGameScene = "frames 5\nscene\n";
+// A fresh install through the loading screen: its question after 1 second, accepted, the
+// game scene 1 second later, and a few frames for its start-up.
+constexpr const char* kIntoGameScene = "frames 61\nclick acceptButton\nframes 64\nscene\n";
 
 class GameScene : public ::testing::Test {
  protected:

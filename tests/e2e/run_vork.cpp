@@ -32,7 +32,7 @@ TempFolder::~TempFolder() {
 }
 
 VorkRun RunVork(const std::vector<std::string>& arguments, const std::string& input,
-                const std::vector<std::string>& unset) {
+                const std::vector<std::string>& unset, const std::vector<std::string>& set) {
   TempFolder files;
   const std::string in_path = files.File("in"), out_path = files.File("out"),
                     err_path = files.File("err");
@@ -45,7 +45,12 @@ VorkRun RunVork(const std::vector<std::string>& arguments, const std::string& in
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
     for (const std::string& name : unset) unsetenv(name.c_str());
+    for (const std::string& entry : set) {
+      const std::size_t equals = entry.find('=');
+      setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
     std::vector<char*> argv;
     std::string binary = VORK_BINARY;
     argv.push_back(binary.data());

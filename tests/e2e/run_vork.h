@@ -12,9 +12,13 @@ struct VorkRun {
 };
 
 /// Runs the real `vork` binary with `arguments`, feeding `input` on standard input, with the
-/// environment variables named in `unset` removed.
+/// environment variables named in `unset` removed and the entries of `set` ("NAME=value")
+/// added. The locale's variables (LC_ALL, LC_MESSAGES, LANG) are always removed first, so that
+/// the machine's language never decides whether the consent rules apply: a test that wants a
+/// locale sets it.
 VorkRun RunVork(const std::vector<std::string>& arguments, const std::string& input = "",
-                const std::vector<std::string>& unset = {});
+                const std::vector<std::string>& unset = {},
+                const std::vector<std::string>& set = {});
 
 /// A fresh folder for one test's files, removed when the object goes.
 class TempFolder {

@@ -18,6 +18,7 @@ namespace vork::testing {
 namespace {
 
 using store_test::MakeDatabase;
+using store_test::ScopedEnv;
 using store_test::SnapshotOf;
 using store_test::WriteFile;
 
@@ -82,27 +83,6 @@ TEST(StorePaths, AGivenPathThatIsNotTheGamesIsLeftAsItWas) {
 }
 
 // Sets an environment variable for the runs it lives through.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(StorePaths, TheDefaultPathFollowsTheSameRules) {
   for (const StorePathCase& c : kCases) {
     if (c.needs_root && ::geteuid() != 0) continue;

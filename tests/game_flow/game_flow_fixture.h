@@ -24,7 +24,7 @@
 #include "personnel/vork_script.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
@@ -178,8 +178,9 @@ class GameFlowTest : public ::testing::Test {
     f.morePointsClaim = &MakePanel(scene, "morePointsClaim", canvas);
     SceneObject& controls = MakePanel(scene, "MobileControls", canvas);
     f.MobileControls = &controls;
-    scene.CreateObject("moveStick", &controls).AddComponent<kv_Joystick>();
-    scene.CreateObject("lookStick", &controls).AddComponent<kv_Joystick>();
+    // Bare sticks: the game flow only opens and closes them, and their own steps stay off.
+    scene.CreateObject("moveStick", &controls).AddComponent<kv_Joystick>().SetEnabled(false);
+    scene.CreateObject("lookStick", &controls).AddComponent<kv_Joystick>().SetEnabled(false);
     // Panels the scene starts with hidden.
     for (ObjectRef* hidden : {&f.timeOutStuff, &f.changeLogStuff, &f.gameOverStuff,
                               &f.morePointWatch, &f.morePointsClaim, &f.MobileControls}) {

@@ -5,15 +5,17 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "content/scenes.h"
+#include "content/sounds/sound_bank.h"
 #include "game_flow/main_script.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/loopback_device.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/rigidbody.h"
@@ -72,6 +74,21 @@ class RunReload : public ::testing::Test {
     audio_ = std::make_unique<Audio>(engine_, std::move(device).value());
   }
   void TearDown() override { audio_.reset(); }
+
+  // The device keeps its own copy of every clip it has played for as long as the clip lives
+  // (OpenAL's buffer), and the game's clips live for the whole program: that copy is made once
+  // per clip of the sound bank, the first time a run plays it, and never again. Every clip is
+  // played once before the runs, so the heap measured below holds only what runs leave behind.
+  void HearEveryClipOnce() {
+    const VoiceId voice = loopback_->CreateVoice();
+    ASSERT_NE(voice, 0u);
+    for (const AudioClipPtr& clip : GameSounds().All()) {
+      const VoiceStart start{voice, 0.0f, 1.0f, false, false, {}};
+      loopback_->Start(clip, std::span<const VoiceStart>(&start, 1));
+      loopback_->Stop(voice);
+    }
+    loopback_->DestroyVoice(voice);
+  }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
@@ -143,6 +160,9 @@ class RunReload : public ::testing::Test {
 };
 
 TEST_F(RunReload, TwentyRunsLeaveTheSceneAsTheFirstLeftIt) {
+  HearEveryClipOnce();
+  const std::size_t clips = GameSounds().All().size();
+  ASSERT_EQ(loopback_->bufferCount(), clips);
   PlayAndEnd(0);
   const SceneCounts first = Counts();
   EXPECT_EQ(first.voices_sounding, 0) << "the old run's click still sounds";
@@ -157,6 +177,7 @@ TEST_F(RunReload, TwentyRunsLeaveTheSceneAsTheFirstLeftIt) {
     EXPECT_EQ(now, first);
     const AudioSettings mix;
     EXPECT_LE(now.voices_made, mix.max_voices + mix.fading_voices);
+    EXPECT_EQ(loopback_->bufferCount(), clips) << "a clip copied to the device again";
     EXPECT_EQ(engine_.scene().name(), "GameScene");
   }
   // Eighteen more runs and not a block more per run (a few kilobytes of slack for the

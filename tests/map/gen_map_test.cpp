@@ -11,7 +11,7 @@
 
 #include "map/map_pieces.h"
 #include "map/piece_shape.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/picture/picture.h"
 #include "platform/scene/scene.h"

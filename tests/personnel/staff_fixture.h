@@ -4,11 +4,13 @@
 // colliders on the default layer, the creature's stand-in with "T-Pose", a body point (the
 // parent of "vorkshootpos") and a hide collider tagged "VorkTesk" on its own layer, a main
 // camera, and "GameData" with the game flow (switched off, so that it never runs its own
-// frame step) and the counter labels it writes when a member dies. Members come from a bare
-// template: an agent, an audio source, an animator that knows "Walking" and "Attack", a
-// two-bone ragdoll under a skeleton child, and the hit box. Every Step() is one frame of 1/60 s,
-// with the audio step on a loopback device after it; the first frame has run when the world is
-// made, so the creature's flags can be set from then on.
+// frame step) and the counter labels and health bar it writes when a member dies or strikes.
+// Members come from a bare template: an agent, an audio source, an animator that knows
+// "Walking" and "Attack", a two-bone ragdoll under a skeleton child, and the hit box; guards
+// add a muzzle with its light on a leaning gun frame, and a bare bullet whose impacts are
+// empty objects named "hitConcrete(Clone)" and "hitVork(Clone)". Every Step() is one frame of
+// 1/60 s, with the audio step on a loopback device after it; the first frame has run when the
+// world is made, so the creature's flags can be set from then on.
 //
 // The error log must stay empty unless a test says otherwise.
 
@@ -19,15 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "content/sounds/sound_bank.h"
 #include "creature/third_person_movement.h"
 #include "game_flow/main_script.h"
+#include "personnel/bullet_script.h"
 #include "personnel/vork_script.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/loopback_device.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/path_agent.h"
@@ -35,12 +39,16 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 #include "platform/scene/value.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_image.h"
 
 namespace vork::staff_test {
 
@@ -66,6 +74,59 @@ struct CreatureShape {
 inline void PutOnLayer(SceneObject& object, int layer) {
   object.SetLayer(layer);
   for (SceneObject* child : object.children()) PutOnLayer(*child, layer);
+}
+
+/// A position as a failure message shows it.
+inline std::string Show(Vector3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+/// Every live object of that name, in creation order.
+inline std::vector<SceneObject*> Named(Scene& scene, const std::string& name) {
+  std::vector<SceneObject*> found;
+  for (SceneObject* object : scene.Objects()) {
+    if (object->name() == name) found.push_back(object);
+  }
+  return found;
+}
+
+/// (units) where a guard's muzzle sits, from its feet, and how far its gun frame leans.
+inline constexpr Vector3 kMuzzleAt(0, 1.3f, 0.5f);
+inline constexpr float kGunLean = 45;  // (degrees)
+
+/// A bare bullet: the BulletScript with its tracer, light, audio source and swept tip, on the
+/// layer no query looks at.
+inline TemplateRef BareBulletTemplate() {
+  static const TemplateRef made = [] {
+    TemplateRef concrete = Template::Make("hitConcrete", [](SceneObject&) {});
+    TemplateRef vork = Template::Make("hitVork", [](SceneObject&) {});
+    return Template::Make("bullet", [concrete, vork](SceneObject& root) {
+      root.SetLayer(2);
+      root.AddComponent<MeshRenderer>(SharedBoxMesh({0.03f, 0.03f, 0.5f}),
+                                      std::vector<MaterialRef>{});
+      root.AddComponent<Light>();
+      AudioSource& audio = root.AddComponent<AudioSource>();
+      root.AddComponent<SphereCollider>().radius = 0.05f;
+      root.AddComponent<Rigidbody>().isKinematic = true;
+      BulletScript& bullet = root.AddComponent<BulletScript>();
+      bullet.hitConcrete = concrete;
+      bullet.hitVork = vork;
+      bullet.auds = &audio;
+      bullet.concreteHit = GameSounds().bullet_hit_wall;
+      bullet.vorkHit = GameSounds().bullet_hit_creature;
+    });
+  }();
+  return made;
+}
+
+/// A guard's muzzle: the ShootPoint with its light, on a gun frame leaning forward.
+inline SceneObject& AddMuzzle(SceneObject& root) {
+  SceneObject& gun = root.scene().CreateObject("Gun", &root);
+  gun.SetLocalPosition(kMuzzleAt);
+  gun.SetLocalEulerAngles({kGunLean, 0, 0});
+  SceneObject& muzzle = root.scene().CreateObject("ShootPoint", &gun);
+  muzzle.AddComponent<Light>().SetEnabled(false);
+  return muzzle;
 }
 
 /// A bare staff member: everything the controller drives and nothing else.
@@ -98,8 +159,13 @@ inline TemplateRef BareStaffTemplate(const std::string& name) {
     box.center = {0, 0.95f, 0};
     box.size = {0.6f, 1.9f, 0.5f};
     box.isTrigger = true;
+    SceneObject* muzzle = guard ? &AddMuzzle(root) : nullptr;
     PutOnLayer(root, kStaffLayer);
     VorkScript& staff = root.AddComponent<VorkScript>();
+    staff.ShootPoint = muzzle;
+    if (guard) staff.bullet = BareBulletTemplate();
+    staff.punchSound = "punch";
+    staff.guardShoot = "gunshot";
     staff.anim = &animator;
     staff.iiw = &hit_box;
     staff.whatIsGround = Bit(kWallLayer);
@@ -121,6 +187,7 @@ class StaffWorld {
   /// Clears the error log first: each world starts with a clean one.
   explicit StaffWorld(CreatureShape shape = {}) : shape_(shape) {
     ClearErrorLog();
+    GameSounds();  // the game's clips, which the staff name
     engine_.scenes().Register(1, "Staff", [this](Scene& scene) { Build(scene); });
     engine_.scenes().LoadNow(1);
     auto device = LoopbackAudioDevice::Open();
@@ -141,6 +208,13 @@ class StaffWorld {
     }
   }
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+  /// Frames of another length (s), as a slower machine would run them.
+  void StepAt(float frame, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine_.Frame(frame);
+      if (audio_) audio_->Update();
+    }
+  }
 
   /// A member spawned where the test puts it, listed among the game flow's living staff as
   /// the spawner would list it.
@@ -216,6 +290,12 @@ class StaffWorld {
     flow_->npcCounter2 = label("npcCounter2");
     flow_->npcCounter3 = label("npcCounter3");
     flow_->npcCounter4 = label("npcCounter4");
+    flow_->hpBar = &scene.CreateObject("hpBar", &canvas);
+    flow_->hpColor = &scene.CreateObject("hpColor", &canvas);
+    flow_->hpColor->AddComponent<UiImage>();
+    flow_->hpText = label("hpText");
+    flow_->aboutToDiePanel = &scene.CreateObject("aboutToDiePanel", &canvas);
+    flow_->aboutToDiePanel->AddComponent<UiImage>();
     flow_->timeToDespawn = 1;
     flow_->spatter = Template::Make("spatter", [](SceneObject&) {});
   }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "content/effects/blood_pictures.h"
+#include "content/effects/effect_noise.h"
 #include "content/layers.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/render/material.h"
@@ -34,30 +34,6 @@ constexpr float kPoolSize = 1.7f;         // (units, before the spatter's scale)
 constexpr float kSplashSize = 1.1f;       // (units, before the spatter's scale)
 constexpr float kStainLift = 0.012f;      // (world units) off the surface, against flicker
 constexpr float kStainLiftStep = 0.004f;  // (world units) more for each later stain
-
-// Small, fixed noise of the effect's own; the same position gives the same splash.
-class Scatter {
- public:
-  explicit Scatter(std::uint32_t seed) : state_(seed * 2654435761u + 1013904223u) {}
-  float Unit() {  // [0, 1)
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-  float Range(float low, float high) { return low + (high - low) * Unit(); }
-
- private:
-  std::uint32_t state_;
-};
-
-std::uint32_t SeedOf(Vector3 at) {
-  std::uint32_t seed = 2166136261u;
-  for (float coordinate : {at.x, at.y, at.z}) {
-    seed = (seed ^ std::bit_cast<std::uint32_t>(coordinate)) * 16777619u;
-  }
-  return seed;
-}
 
 struct SpatterLook {
   MaterialRef pool;
@@ -100,7 +76,7 @@ void BloodSpatter::Describe(TypeBuilder<BloodSpatter>& type) {
 }
 
 void BloodSpatter::Start() {
-  const std::uint32_t seed = SeedOf(object().position());
+  const std::uint32_t seed = EffectSeedOf(object().position());
   LayStains(seed);
   ThrowDrops(seed);
   scene().Destroy(object(), stainLifetime);
@@ -113,7 +89,7 @@ void BloodSpatter::LayStains(std::uint32_t seed) {
     LayStain(floor->point, floor->normal, true, seed);
     floorHeight_ = floor->point.y;
   }
-  Scatter scatter(seed);
+  EffectNoise scatter(seed);
   const float first = scatter.Range(0, 2 * std::numbers::pi_v<float>);
   int splashed = 0;
   for (int ray = 0; ray < kWallRays && splashed < kMostWallStains; ++ray) {
@@ -128,7 +104,7 @@ void BloodSpatter::LayStains(std::uint32_t seed) {
 }
 
 void BloodSpatter::LayStain(Vector3 point, Vector3 normal, bool pool, std::uint32_t seed) {
-  Scatter scatter(seed);
+  EffectNoise scatter(seed);
   SceneObject& stain = scene().CreateObject(pool ? "pool" : "splash", &object());
   const float lift = kStainLift + kStainLiftStep * static_cast<float>(stains_.size());
   const Quaternion flat = Quaternion::LookRotation(UpTheSurface(normal), normal);
@@ -142,7 +118,7 @@ void BloodSpatter::LayStain(Vector3 point, Vector3 normal, bool pool, std::uint3
 }
 
 void BloodSpatter::ThrowDrops(std::uint32_t seed) {
-  Scatter scatter(seed ^ 0x5bd1e995u);
+  EffectNoise scatter(seed ^ 0x5bd1e995u);
   for (int i = 0; i < kDrops; ++i) {
     SceneObject& drop = scene().CreateObject("drop", &object());
     drop.SetLocalPosition(Vector3::Zero());

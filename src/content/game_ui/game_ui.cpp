@@ -1,6 +1,7 @@
 #include "content/game_ui/game_ui.h"
 
 #include "content/game_ui/game_ui_parts.h"
+#include "content/game_ui/mobile_controls.h"
 #include "game_flow/main_script.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -36,6 +37,7 @@ void BuildGameUi(Scene& scene, MainScript& flow) {
   SceneObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   BuildHud(scene, canvas, flow);
+  BuildMobileControls(scene, flow);
   BuildBreakAndShop(scene, canvas, flow);
   BuildSettingsIcon(scene, canvas, flow);
   BuildRunEnd(scene, canvas, flow);

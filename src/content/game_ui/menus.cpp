@@ -1,5 +1,6 @@
 #include "content/game_ui/game_ui_parts.h"
 #include "content/game_ui/widgets.h"
+#include "content/loading/privacy_menu.h"
 #include "game_flow/main_script.h"
 #include "platform/scene/scene.h"
 
@@ -165,9 +166,10 @@ void BuildSettings(Scene& scene, MainScript& flow) {
   Wire(flow, *flow.showPointsCheck, "ShowPoints");
   Wire(flow, *flow.showEnemiesCheck, "ShowEnemies");
   Wire(flow,
-       MakeButton(scene, "settingsBackButton", panel, Stacked(-215, 0, {240, 56}), "Back",
-                  palette::kQuiet),
+       MakeButton(scene, "settingsBackButton", panel, {kCentre, kCentre, {-130, -215}, {240, 56}},
+                  "Back", palette::kQuiet),
        "OpenMenu");
+  BuildPrivacyMenu(scene, panel, flow);
   panel.SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/sounds/recipes.h"
+#include "platform/audio/clip_library.h"
 
 namespace vork {
 namespace {
@@ -50,7 +51,11 @@ SoundBank MakeSoundBank() {
 }
 
 const SoundBank& GameSounds() {
-  static const SoundBank bank = MakeSoundBank();
+  static const SoundBank bank = [] {
+    SoundBank made = MakeSoundBank();
+    for (const AudioClipPtr& clip : made.All()) RegisterClip(clip);
+    return made;
+  }();
   return bank;
 }
 

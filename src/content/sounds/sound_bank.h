@@ -39,7 +39,8 @@ struct SoundBank {
 /// Makes every sound afresh; the same samples every time (a few milliseconds of work).
 SoundBank MakeSoundBank();
 
-/// The game's copy, made on first use and shared for the whole run.
+/// The game's copy, made on first use and shared for the whole run; making it registers every
+/// clip by name for the components that name their sounds (platform/audio/clip_library.h).
 const SoundBank& GameSounds();
 
 }  // namespace vork

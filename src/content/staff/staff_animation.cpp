@@ -13,6 +13,8 @@ namespace {
 constexpr float kWalkLength = 0.8f;    // (s) one stride of each leg
 constexpr float kIdleLength = 2.4f;    // (s) one breath
 constexpr float kAttackLength = 0.6f;  // (s) wind-up, blow and back; the punch lands at 0.59 s
+constexpr float kShootLength = 0.7f;   // (s) gun up, a burst, and down again
+constexpr float kGunRaise = 60;        // (degrees) of the upper arm forward, the forearm back
 constexpr float kLegSwing = 28;        // (degrees) of a thigh either side of hanging straight
 constexpr float kArmSwing = 22;        // (degrees) of an upper arm, against the legs
 
@@ -55,11 +57,24 @@ AnimationClipRef AttackClip() {
   return std::make_shared<const AnimationClip>(std::move(clip));
 }
 
-AnimatorControllerDef ControllerDef() {
+// The right arm swings forward and the forearm back by as much: the gun comes up in front of the
+// chest and stays level (the arm's turns cancel), so the muzzle keeps one lean to the guard
+// while the burst is fired.
+AnimationClipRef ShootClip() {
+  AnimationClip clip{"Attack", kShootLength, false, {}};
+  clip.Curve("Hips/Spine/RightUpperArm").angleX = {
+      {0, -kGunRaise}, {0.4f, -kGunRaise}, {kShootLength, 0}};
+  clip.Curve("Hips/Spine/RightUpperArm/RightForearm").angleX = {
+      {0, kGunRaise}, {0.4f, kGunRaise}, {kShootLength, 0}};
+  clip.Curve("Hips/Spine/LeftUpperArm").angleX = {{0, -30}, {0.4f, -30}, {kShootLength, 0}};
+  return std::make_shared<const AnimationClip>(std::move(clip));
+}
+
+AnimatorControllerDef ControllerDef(AnimationClipRef attack) {
   AnimatorControllerDef def;
   def.parameters = {{"Walking", AnimatorParameterType::kBool},
                     {"Attack", AnimatorParameterType::kTrigger}};
-  def.states = {{"Idle", IdleClip()}, {"Walk", WalkClip()}, {"Attack", AttackClip()}};
+  def.states = {{"Idle", IdleClip()}, {"Walk", WalkClip()}, {"Attack", std::move(attack)}};
   def.transitions = {
       {"", "Attack", {AnimatorConditionDef::Triggered("Attack")}, -1, 0.05f},
       {"Idle", "Walk", {AnimatorConditionDef::IsTrue("Walking")}},
@@ -70,8 +85,8 @@ AnimatorControllerDef ControllerDef() {
   return def;
 }
 
-AnimatorControllerRef BuildController() {
-  auto built = AnimatorController::Build(ControllerDef());
+AnimatorControllerRef BuildController(AnimationClipRef attack) {
+  auto built = AnimatorController::Build(ControllerDef(std::move(attack)));
   // The definition above is fixed; a refusal is a mistake in it, found by the tests.
   if (!built) LogError("staff animation: " + built.error());
   assert(built && "the staff's animator controller is refused");
@@ -81,7 +96,12 @@ AnimatorControllerRef BuildController() {
 }  // namespace
 
 const AnimatorControllerRef& StaffAnimatorController() {
-  static const AnimatorControllerRef controller = BuildController();
+  static const AnimatorControllerRef controller = BuildController(AttackClip());
+  return controller;
+}
+
+const AnimatorControllerRef& GuardAnimatorController() {
+  static const AnimatorControllerRef controller = BuildController(ShootClip());
   return controller;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/physics/character_joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/scene.h"
@@ -68,6 +69,7 @@ constexpr Clothing kHelmet = {kHead, {0, 0.29f, 0}, {0.27f, 0.12f, 0.29f}, kMeta
 constexpr Clothing kVest = {kSpine, {0, 0.32f, 0}, {0.47f, 0.36f, 0.3f}, kTopSubmesh};
 constexpr Clothing kGun = {kRightForearm, {0, -0.28f, 0.14f}, {0.07f, 0.1f, 0.42f}, kMetalSubmesh};
 constexpr Vector3 kMuzzle(0, -0.28f, 0.37f);  // (units) from the forearm's pivot
+constexpr float kGunLean = 45;                // (degrees) of the gun's frame, forward and down
 
 Submesh RegionSubmesh(Region region) {
   if (region == Region::kTop) return kTopSubmesh;
@@ -168,14 +170,39 @@ void Join(SceneObject& bone, SceneObject& parent) {
   joint.connectedBody = parent.GetComponent<Rigidbody>();
 }
 
+// A small star of light at the muzzle, shown only while its light is on.
+MeshRef FlareMesh() {
+  Mesh star = MakeBox({0.22f, 0.05f, 0.05f});
+  for (const Vector3 size : {Vector3(0.05f, 0.22f, 0.05f), Vector3(0.09f, 0.09f, 0.3f)}) {
+    const Mesh arm = MakeBox(size);
+    const auto first = static_cast<std::uint32_t>(star.positions.size());
+    star.positions.insert(star.positions.end(), arm.positions.begin(), arm.positions.end());
+    star.normals.insert(star.normals.end(), arm.normals.begin(), arm.normals.end());
+    star.uv.insert(star.uv.end(), arm.uv.begin(), arm.uv.end());
+    for (std::uint32_t index : arm.submeshes.front().indices) {
+      star.submeshes.front().indices.push_back(first + index);
+    }
+  }
+  return ShareMesh(std::move(star));
+}
+
+// The gun's frame leans forward by kGunLean: a muzzle turned to point from the creature back
+// at itself then reads a downward pitch in that frame, which is what sends the guard's bullets
+// away from the muzzle towards the creature rather than back over the guard's shoulder. The
+// lean is wider than the spread of a whole burst and the sway of the arm together.
 void AddMuzzle(SceneObject& forearm) {
-  SceneObject& muzzle = forearm.scene().CreateObject("ShootPoint", &forearm);
-  muzzle.SetLocalPosition(kMuzzle);
+  static const MeshRef flare = FlareMesh();
+  static const MaterialRef fire = MakeMaterial({1, 0.9f, 0.6f}, {1, 0.85f, 0.45f});
+  SceneObject& gun = forearm.scene().CreateObject("Gun", &forearm);
+  gun.SetLocalPosition(kMuzzle);
+  gun.SetLocalEulerAngles({kGunLean, 0, 0});
+  SceneObject& muzzle = forearm.scene().CreateObject("ShootPoint", &gun);
   Light& flash = muzzle.AddComponent<Light>();
   flash.color = {1, 0.8f, 0.4f, 1};
-  flash.intensity = 2;
-  flash.range = 4;
+  flash.intensity = 3;
+  flash.range = 5;
   flash.SetEnabled(false);
+  muzzle.AddComponent<MeshRenderer>(flare, std::vector{fire}).SetEnabled(false);
 }
 
 // The skin is the skeleton's sibling: a frozen body hides its skeleton and must stay in view.

@@ -6,6 +6,7 @@
 #include "content/creature/creature.h"
 #include "content/layers.h"
 #include "content/sounds/sound_bank.h"
+#include "content/staff/bullet.h"
 #include "content/staff/staff_animation.h"
 #include "content/staff/staff_body.h"
 #include "personnel/vork_script.h"
@@ -107,28 +108,31 @@ void PutOnStaffLayer(SceneObject& object) {
 
 // The VorkScript comes last, so that its creation step finds the whole body already there.
 void BuildStaffMember(SceneObject& root, const StaffKindDesign& design,
-                      const std::vector<std::string>& grunts) {
+                      const std::vector<std::string>& grunts, const TemplateRef& bullet) {
   AddRootParts(root);
   SceneObject& skeleton = root.scene().CreateObject(design.skeleton, &root);
   BuildStaffBody(root, skeleton, design.look);
-  Animator& animator = skeleton.AddComponent<Animator>(StaffAnimatorController());
+  Animator& animator = skeleton.AddComponent<Animator>(
+      design.look.armed ? GuardAnimatorController() : StaffAnimatorController());
   SceneObject& hit_box = AddHitBox(root);
   PutOnStaffLayer(root);
   VorkScript& staff = root.AddComponent<VorkScript>();
   SetTuning(staff, design, grunts);
   staff.anim = &animator;
   staff.iiw = &hit_box;
-  staff.ShootPoint = design.look.armed
-                         ? skeleton.FindChild("Hips/Spine/RightUpperArm/RightForearm/ShootPoint")
-                         : nullptr;
+  if (design.look.armed) {
+    staff.ShootPoint = skeleton.FindChild(kShootPointPath);
+    staff.bullet = bullet;
+  }
 }
 
-TemplateRef MakeKind(StaffKindDesign design) {
+// `bullet` is what the kind fires, if it is armed.
+TemplateRef MakeKind(StaffKindDesign design, TemplateRef bullet = nullptr) {
   std::string name = design.name;
-  return Template::Make(std::move(name),
-                        [design = std::move(design), grunts = GruntNames()](SceneObject& root) {
-                          BuildStaffMember(root, design, grunts);
-                        });
+  return Template::Make(std::move(name), [design = std::move(design), grunts = GruntNames(),
+                                          bullet = std::move(bullet)](SceneObject& root) {
+    BuildStaffMember(root, design, grunts, bullet);
+  });
 }
 
 StaffLook DClassLook() {
@@ -165,7 +169,8 @@ StaffTemplates MakeStaffTemplates() {
   made.ScientistPrefab = MakeKind(
       {"scientist", "classd_skeleton", ScientistLook(), 3, 5, 24, 1.3f, 1.8f, 0, false, true});
   made.vorkGuardPrefab =
-      MakeKind({"vorkGuard", "mtf_skeleton", GuardLook(), 3, 0, 22, 12, 1.5f, 10, true, false});
+      MakeKind({"vorkGuard", "mtf_skeleton", GuardLook(), 3, 0, 22, 12, 1.5f, 10, true, false},
+               MakeBulletTemplate());
   return made;
 }
 

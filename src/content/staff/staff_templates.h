@@ -26,9 +26,10 @@ struct StaffTemplates {
 /// AudioSource and an OutlineHighlight (off until the VorkScript switches it on); below it the
 /// ragdoll skeleton ("classd_skeleton", or "mtf_skeleton" for Site Guards) with the Animator,
 /// and the hit box "iiw" tagged "VorkEnemy": a trigger, so that neither the creature nor a
-/// falling ragdoll is pushed by it. The whole copy is on kStaffLayer. Meshes, materials and the
-/// animator controller are shared by every copy, so a level of a thousand costs only its
-/// objects.
+/// falling ragdoll is pushed by it, and that the guards' bullets fly past their colleagues.
+/// Site Guards carry the muzzle (kShootPointPath) and fire the "bullet" template. The whole copy is
+/// on kStaffLayer. Meshes, materials and the animator controller are shared by every copy, so a
+/// level of a thousand costs only its objects.
 StaffTemplates MakeStaffTemplates();
 
 }  // namespace vork

@@ -4,7 +4,7 @@
 
 #include "content/test_scene/test_view.h"
 #include "game_flow/int32_math.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 

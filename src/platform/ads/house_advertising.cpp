@@ -1,6 +1,6 @@
 #include "platform/ads/house_advertising.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 

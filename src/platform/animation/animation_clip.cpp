@@ -34,33 +34,38 @@ bool FinitePosition(const PositionKey& key) {
   return key.position.IsFinite();
 }
 
+using Check = Result<void>;
+
 template <class Key, class Finite>
-std::string KeyFault(const std::vector<Key>& keys, float length, Finite finite) {
+Check CheckKeys(const std::vector<Key>& keys, float length, Finite finite) {
   float previous = 0;
   for (const Key& key : keys) {
     if (!std::isfinite(key.time) || key.time < 0 || key.time > length) {
-      return "has a key at " + std::to_string(key.time) + " s, outside the clip";
+      return Check::Fail("has a key at " + std::to_string(key.time) + " s, outside the clip");
     }
-    if (key.time < previous) return "has keys out of time order";
-    if (!finite(key))
-      return "has a key whose value is not a finite number, or a rotation of zero length";
+    if (key.time < previous) return Check::Fail("has keys out of time order");
+    if (!finite(key)) {
+      return Check::Fail(
+          "has a key whose value is not a finite number, or a rotation of zero length");
+    }
     previous = key.time;
   }
-  return {};
+  return Check::Ok();
 }
 
-std::string CurveFault(const BoneCurve& curve, float length) {
+Check CheckCurve(const BoneCurve& curve, float length) {
   if (curve.HasAngles() && !curve.rotation.empty()) {
-    return "is keyed both as a whole rotation and as angles";
+    return Check::Fail("is keyed both as a whole rotation and as angles");
   }
-  const std::string channels[] = {
-      KeyFault(curve.angleX, length, FiniteAngle), KeyFault(curve.angleY, length, FiniteAngle),
-      KeyFault(curve.angleZ, length, FiniteAngle), KeyFault(curve.rotation, length, FiniteRotation),
-      KeyFault(curve.position, length, FinitePosition)};
-  for (const std::string& fault : channels) {
-    if (!fault.empty()) return fault;
+  const Check channels[] = {CheckKeys(curve.angleX, length, FiniteAngle),
+                            CheckKeys(curve.angleY, length, FiniteAngle),
+                            CheckKeys(curve.angleZ, length, FiniteAngle),
+                            CheckKeys(curve.rotation, length, FiniteRotation),
+                            CheckKeys(curve.position, length, FinitePosition)};
+  for (const Check& channel : channels) {
+    if (!channel) return channel;
   }
-  return {};
+  return Check::Ok();
 }
 
 }  // namespace
@@ -90,8 +95,8 @@ Result<void> ValidateClip(const AnimationClip& clip) {
     if (!paths.insert(curve.path).second) {
       return Result<void>::Fail(label + ": bone \"" + curve.path + "\" has two curves");
     }
-    const std::string fault = CurveFault(curve, clip.length);
-    if (!fault.empty()) return Result<void>::Fail(label + ": bone \"" + curve.path + "\" " + fault);
+    const Check checked = CheckCurve(curve, clip.length);
+    if (!checked) return Check::Fail(label + ": bone \"" + curve.path + "\" " + checked.error());
   }
   return Result<void>::Ok();
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "platform/core/engine.h"
-#include "platform/core/error_log.h"
+#include "platform/core/frame_phases.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork {
@@ -42,7 +44,11 @@ bool Holds(const AnimatorController::Condition& condition, float value) {
 }  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
-  type.Operation("SetBool", &Animator::SetBool)
+  // The state as a field, so that a script can read which animation plays (writing it jumps
+  // there, as Play does).
+  auto state = [](const Animator& animator) { return std::string(animator.currentState()); };
+  type.Property("state", state, &Animator::Play)
+      .Operation("SetBool", &Animator::SetBool)
       .Operation("GetBool", &Animator::GetBool)
       .Operation("SetTrigger", &Animator::SetTrigger)
       .Operation("ResetTrigger", &Animator::ResetTrigger)
@@ -157,11 +163,12 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
 void Animator::Report(const std::string& key, const std::string& message) const {
   if (controller_ ? !controller_->FirstReport(key) : reported_no_controller_) return;
   if (!controller_) reported_no_controller_ = true;
-  LogError("Animator on \"" + object().name() + "\": " + message);
+  Refuse(*this, message);
 }
 
 void Animator::Update() {
   if (!controller_) return;
+  PhaseMark animation(FramePhase::kAnimation);
   const float dt = engine().time().deltaTime();
   if (posed_ && !(dt > 0)) return;
   if (!bound_) Bind();

@@ -7,6 +7,7 @@ namespace vork {
 namespace {
 
 using BuildResult = Result<std::shared_ptr<const AnimatorController>>;
+using Check = Result<void>;
 
 template <class Def>
 int IndexByName(const std::vector<Def>& list, std::string_view name) {
@@ -17,56 +18,64 @@ int IndexByName(const std::vector<Def>& list, std::string_view name) {
 }
 
 template <class Def>
-std::string NameFault(const std::vector<Def>& list, const char* what) {
+Check CheckNames(const std::vector<Def>& list, const char* what) {
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].name.empty()) return std::string(what) + " " + std::to_string(i) + " has no name";
+    if (list[i].name.empty()) {
+      return Check::Fail(std::string(what) + " " + std::to_string(i) + " has no name");
+    }
     if (IndexByName(list, list[i].name) != static_cast<int>(i)) {
-      return std::string("two ") + what + "s are named \"" + list[i].name + "\"";
+      return Check::Fail(std::string("two ") + what + "s are named \"" + list[i].name + "\"");
     }
   }
-  return {};
+  return Check::Ok();
 }
 
-std::string ParameterFault(const std::vector<AnimatorParameterDef>& parameters) {
-  if (std::string fault = NameFault(parameters, "parameter"); !fault.empty()) return fault;
+Check CheckParameters(const std::vector<AnimatorParameterDef>& parameters) {
+  if (Check names = CheckNames(parameters, "parameter"); !names) return names;
   for (const AnimatorParameterDef& parameter : parameters) {
     if (!std::isfinite(parameter.defaultValue)) {
-      return "parameter \"" + parameter.name + "\" has a default that is not a number";
+      return Check::Fail("parameter \"" + parameter.name + "\" has a default that is not a number");
     }
   }
-  return {};
+  return Check::Ok();
 }
 
-std::string ConditionFault(const AnimatorConditionDef& condition,
-                           const AnimatorParameterDef& parameter) {
+Check CheckCondition(const AnimatorConditionDef& condition, const AnimatorParameterDef& parameter) {
   using Mode = AnimatorConditionMode;
   const bool on_float = condition.mode == Mode::kGreater || condition.mode == Mode::kLess;
   switch (parameter.type) {
     case AnimatorParameterType::kFloat:
-      if (!on_float) return "tests the float \"" + parameter.name + "\" as a bool";
-      if (!std::isfinite(condition.threshold)) return "has a threshold that is not a number";
-      return {};
+      if (!on_float) return Check::Fail("tests the float \"" + parameter.name + "\" as a bool");
+      if (!std::isfinite(condition.threshold)) {
+        return Check::Fail("has a threshold that is not a number");
+      }
+      return Check::Ok();
     case AnimatorParameterType::kTrigger:
       if (condition.mode != Mode::kIsTrue) {
-        return "tests the trigger \"" + parameter.name + "\" for anything but being set";
+        return Check::Fail("tests the trigger \"" + parameter.name +
+                           "\" for anything but being set");
       }
-      return {};
+      return Check::Ok();
     case AnimatorParameterType::kBool:
-      if (on_float) return "compares the bool \"" + parameter.name + "\" with a number";
-      return {};
+      if (on_float) {
+        return Check::Fail("compares the bool \"" + parameter.name + "\" with a number");
+      }
+      return Check::Ok();
   }
-  return {};
+  return Check::Ok();
 }
 
-std::string TransitionTimingFault(const AnimatorTransitionDef& transition) {
-  if (!std::isfinite(transition.exitTime)) return "has an exit time that is not a number";
+Check CheckTiming(const AnimatorTransitionDef& transition) {
+  if (!std::isfinite(transition.exitTime)) {
+    return Check::Fail("has an exit time that is not a number");
+  }
   if (!std::isfinite(transition.fadeDuration) || transition.fadeDuration < 0) {
-    return "needs a fade of 0 seconds or more";
+    return Check::Fail("needs a fade of 0 seconds or more");
   }
   if (transition.conditions.empty() && transition.exitTime < 0) {
-    return "has neither conditions nor an exit time, so it would never wait";
+    return Check::Fail("has neither conditions nor an exit time, so it would never wait");
   }
-  return {};
+  return Check::Ok();
 }
 
 }  // namespace
@@ -76,28 +85,28 @@ BuildResult AnimatorController::Build(const AnimatorControllerDef& def) {
     return BuildResult::Fail("animator controller: " + why);
   };
   if (def.states.empty()) return fail("it has no states");
-  if (std::string fault = ParameterFault(def.parameters); !fault.empty()) return fail(fault);
+  if (Check parameters = CheckParameters(def.parameters); !parameters) {
+    return fail(parameters.error());
+  }
 
   std::shared_ptr<AnimatorController> built(new AnimatorController());
   built->parameters_ = def.parameters;
-  if (std::string fault = built->AddStates(def); !fault.empty()) return fail(fault);
+  if (Check states = built->AddStates(def); !states) return fail(states.error());
   for (const AnimatorTransitionDef& transition : def.transitions) {
-    if (std::string fault = built->AddTransition(def, transition); !fault.empty()) {
-      return fail(fault);
-    }
+    if (Check added = built->AddTransition(def, transition); !added) return fail(added.error());
   }
   return BuildResult::Ok(std::move(built));
 }
 
-std::string AnimatorController::AddStates(const AnimatorControllerDef& def) {
-  if (std::string fault = NameFault(def.states, "state"); !fault.empty()) return fault;
+Result<void> AnimatorController::AddStates(const AnimatorControllerDef& def) {
+  if (Check names = CheckNames(def.states, "state"); !names) return names;
   for (const AnimatorStateDef& state : def.states) {
     if (!std::isfinite(state.speed) || state.speed < 0) {
-      return "state \"" + state.name + "\" needs a speed of 0 or more";
+      return Check::Fail("state \"" + state.name + "\" needs a speed of 0 or more");
     }
     if (state.clip) {
-      const Result<void> checked = ValidateClip(*state.clip);
-      if (!checked) return "state \"" + state.name + "\": " + checked.error();
+      const Check checked = ValidateClip(*state.clip);
+      if (!checked) return Check::Fail("state \"" + state.name + "\": " + checked.error());
       for (const BoneCurve& curve : state.clip->curves) {
         if (BoneIndex(curve.path) < 0) bone_paths_.push_back(curve.path);
       }
@@ -111,35 +120,39 @@ std::string AnimatorController::AddStates(const AnimatorControllerDef& def) {
       state.curve_of_bone[BoneIndex(state.clip->curves[curve].path)] = static_cast<int>(curve);
     }
   }
-  if (def.defaultState.empty()) return {};
+  if (def.defaultState.empty()) return Check::Ok();
   default_state_ = IndexByName(def.states, def.defaultState);
   if (default_state_ < 0) {
-    return "the default state \"" + def.defaultState + "\" is not one of its states";
+    return Check::Fail("the default state \"" + def.defaultState + "\" is not one of its states");
   }
-  return {};
+  return Check::Ok();
 }
 
-std::string AnimatorController::AddTransition(const AnimatorControllerDef& def,
-                                              const AnimatorTransitionDef& transition) {
+Result<void> AnimatorController::AddTransition(const AnimatorControllerDef& def,
+                                               const AnimatorTransitionDef& transition) {
   const std::string label = "the transition \"" +
                             (transition.from.empty() ? "any state" : transition.from) + "\" -> \"" +
                             transition.to + "\" ";
   const int from = transition.from.empty() ? -1 : StateIndex(transition.from);
   const int to = StateIndex(transition.to);
-  if ((!transition.from.empty() && from < 0) || to < 0) return label + "names an unknown state";
-  if (std::string fault = TransitionTimingFault(transition); !fault.empty()) return label + fault;
+  if ((!transition.from.empty() && from < 0) || to < 0) {
+    return Check::Fail(label + "names an unknown state");
+  }
+  if (Check timing = CheckTiming(transition); !timing) return Check::Fail(label + timing.error());
 
   Transition resolved{
       to, {}, transition.exitTime, transition.fadeDuration, transition.canTransitionToSelf};
   for (const AnimatorConditionDef& condition : transition.conditions) {
     const int parameter = ParameterIndex(condition.parameter);
-    if (parameter < 0) return label + "tests the unknown parameter \"" + condition.parameter + "\"";
-    std::string fault = ConditionFault(condition, def.parameters[parameter]);
-    if (!fault.empty()) return label + fault;
+    if (parameter < 0) {
+      return Check::Fail(label + "tests the unknown parameter \"" + condition.parameter + "\"");
+    }
+    const Check fits = CheckCondition(condition, def.parameters[parameter]);
+    if (!fits) return Check::Fail(label + fits.error());
     resolved.conditions.push_back({parameter, condition.mode, condition.threshold});
   }
   (from < 0 ? any_state_ : states_[from].transitions).push_back(std::move(resolved));
-  return {};
+  return Check::Ok();
 }
 
 int AnimatorController::BoneIndex(std::string_view path) const {

@@ -126,10 +126,10 @@ class AnimatorController {
 
  private:
   AnimatorController() = default;
-  // Each returns the fault, or an empty text when the part is sound.
-  std::string AddStates(const AnimatorControllerDef& def);
-  std::string AddTransition(const AnimatorControllerDef& def,
-                            const AnimatorTransitionDef& transition);
+  // Each fails, naming the fault, when its part of the definition is not sound.
+  Result<void> AddStates(const AnimatorControllerDef& def);
+  Result<void> AddTransition(const AnimatorControllerDef& def,
+                             const AnimatorTransitionDef& transition);
   int BoneIndex(std::string_view path) const;
 
   std::vector<AnimatorParameterDef> parameters_;

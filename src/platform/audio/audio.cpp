@@ -7,8 +7,9 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
+#include "platform/core/frame_phases.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
@@ -266,6 +267,7 @@ void Audio::StopSource(AudioSource& source, bool main_only) {
 }
 
 void Audio::Update() {
+  PhaseMark audio(FramePhase::kAudio);
   SyncListener();
   SyncVoices();
   StartWaiting();

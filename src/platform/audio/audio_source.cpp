@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
-#include "platform/core/error_log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork {
@@ -22,11 +22,11 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volume_scale) {
   if (!clip) {
-    LogError("AudioSource on \"" + object().name() + "\": PlayOneShot was given no clip");
+    Refuse(*this, "PlayOneShot was given no clip");
     return;
   }
   if (std::isnan(volume_scale)) {
-    LogError("AudioSource on \"" + object().name() + "\": the volume scale is not a number");
+    Refuse(*this, "the volume scale is not a number");
     return;
   }
   if (!IsActiveAndEnabled()) return;
@@ -35,7 +35,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volume_scale) {
 
 void AudioSource::Play() {
   if (!clip_) {
-    LogError("AudioSource on \"" + object().name() + "\": Play without a clip");
+    Refuse(*this, "Play without a clip");
     return;
   }
   if (!IsActiveAndEnabled()) return;
@@ -52,7 +52,7 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::SetVolume(float volume) {
   if (std::isnan(volume)) {
-    LogError("AudioSource on \"" + object().name() + "\": volume must be a number from 0 to 1");
+    Refuse(*this, "volume must be a number from 0 to 1");
     return;
   }
   volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -60,7 +60,7 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::SetPitch(float pitch) {
   if (std::isnan(pitch)) {
-    LogError("AudioSource on \"" + object().name() + "\": pitch must be a number");
+    Refuse(*this, "pitch must be a number");
     return;
   }
   pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
@@ -68,8 +68,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetSpatialBlend(float blend) {
   if (std::isnan(blend)) {
-    LogError("AudioSource on \"" + object().name() +
-             "\": spatial blend must be a number from 0 to 1");
+    Refuse(*this, "spatial blend must be a number from 0 to 1");
     return;
   }
   spatialBlend_ = std::clamp(blend, 0.0f, 1.0f);

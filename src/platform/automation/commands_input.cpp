@@ -4,7 +4,7 @@
 #include "platform/automation/command_handlers.h"
 #include "platform/automation/script_runner.h"
 #include "platform/automation/target_path.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 
 namespace vork {
@@ -19,8 +19,8 @@ Result<ObjectRef> NamedObject(ScriptContext& context, const ScriptCommand& comma
   return ScenePaths(context.engine.scene()).EvaluateObject(Word(command, 1));
 }
 
-CommandOutcome FromHook(const std::string& problem) {
-  return problem.empty() ? Done() : Refuse(problem);
+CommandOutcome FromHook(const Result<void>& done) {
+  return done ? Done() : Refuse(done.error());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/automation/command_handlers.h"
 #include "platform/automation/shown_text.h"
 #include "platform/automation/target_path.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/format.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene.h"

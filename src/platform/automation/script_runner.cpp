@@ -2,7 +2,7 @@
 
 #include "platform/automation/command_table.h"
 #include "platform/automation/shown_text.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 namespace {

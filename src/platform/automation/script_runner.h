@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/automation/script.h"
+#include "platform/core/result.h"
 
 namespace vork {
 
@@ -17,12 +18,12 @@ class SceneObject;
 struct ScriptHooks {
   /// Runs one frame of the game: the frame loop, then audio and rendering where there are any.
   std::function<void()> step_frame;
-  /// Presses a button or check box as a pointer on its centre would; an error text or empty.
-  std::function<std::string(SceneObject&)> click;
-  /// Moves a slider to a value through its control; an error text or empty.
-  std::function<std::string(SceneObject&, float)> slide;
-  /// Writes a picture of the screen; an error text or empty.
-  std::function<std::string(const std::string& path)> screenshot;
+  /// Presses a button or check box as a pointer on its centre would.
+  std::function<Result<void>(SceneObject&)> click;
+  /// Moves a slider to a value through its control.
+  std::function<Result<void>(SceneObject&, float)> slide;
+  /// Writes a picture of the screen.
+  std::function<Result<void>(const std::string& path)> screenshot;
 };
 
 /// Runs checked script lines (ParseScript) against a running engine, each through its row of

@@ -32,6 +32,10 @@ class Input {
   const std::vector<Touch>& touches() const { return touches_; }
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
+  /// The screen takes fingers: the window found a touch device, or the player asked for the
+  /// touch controls (`--touch`). The game shows its on-screen sticks only then.
+  bool touchScreen() const { return touch_screen_; }
+  void SetTouchScreen(bool present) { touch_screen_ = present; }
   bool mousePointerVisible() const { return pointer_visible_; }
   void SetMousePointerVisible(bool visible) { pointer_visible_ = visible; }
   /// The mouse: the user interface's pointer −1. Position in pixels from the bottom-left corner
@@ -104,6 +108,7 @@ class Input {
   int width_ = 1280;
   int height_ = 720;
   bool pointer_visible_ = true;
+  bool touch_screen_ = false;
 };
 
 }  // namespace vork

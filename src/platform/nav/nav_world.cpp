@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/core/error_log.h"
+#include "platform/core/frame_phases.h"
+#include "platform/core/result.h"
 #include "platform/nav/detail/nav_world_core.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/path_agent.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
@@ -39,31 +45,59 @@ bool Finite(const NavBox& box) {
          box.size.x >= 0 && box.size.y >= 0 && box.size.z >= 0;
 }
 
-/// What is wrong with the settings, or empty when nothing is.
-std::string Problem(const NavSettings& s) {
+/// Done when the settings can build a mesh and a crowd; otherwise what is wrong with them.
+Result<void> CheckSettings(const NavSettings& s) {
+  auto wrong = [](const char* why) { return Result<void>::Fail(why); };
   auto finite = [](float value) { return std::isfinite(value); };
-  if (!finite(s.agentRadius) || s.agentRadius <= 0) return "agentRadius must be > 0";
-  if (!finite(s.agentHeight) || s.agentHeight <= 0) return "agentHeight must be > 0";
-  if (!finite(s.maxClimb) || s.maxClimb < 0) return "maxClimb must be >= 0";
-  if (!(s.maxSlope >= 0 && s.maxSlope <= 90)) return "maxSlope must lie in 0..90";
-  if (!finite(s.cellSize) || s.cellSize <= 0) return "cellSize must be > 0";
-  if (!finite(s.cellHeight) || s.cellHeight <= 0) return "cellHeight must be > 0";
-  if (s.agentHeight / s.cellHeight > 250) return "cellHeight too small for the agent's height";
-  if (s.tileSize < 16 || s.tileSize > 200) return "tileSize must lie in 16..200";
+  if (!finite(s.agentRadius) || s.agentRadius <= 0) return wrong("agentRadius must be > 0");
+  if (!finite(s.agentHeight) || s.agentHeight <= 0) return wrong("agentHeight must be > 0");
+  if (!finite(s.maxClimb) || s.maxClimb < 0) return wrong("maxClimb must be >= 0");
+  if (!(s.maxSlope >= 0 && s.maxSlope <= 90)) return wrong("maxSlope must lie in 0..90");
+  if (!finite(s.cellSize) || s.cellSize <= 0) return wrong("cellSize must be > 0");
+  if (!finite(s.cellHeight) || s.cellHeight <= 0) return wrong("cellHeight must be > 0");
+  if (s.agentHeight / s.cellHeight > 250)
+    return wrong("cellHeight too small for the agent's height");
+  if (s.tileSize < 16 || s.tileSize > 200) return wrong("tileSize must lie in 16..200");
   // A tile's layer, with its border of the agent radius and three cells, spans at most 255.
   if (s.tileSize + 2 * (std::ceil(s.agentRadius / s.cellSize) + 3) > 255) {
-    return "tileSize too large for the agent radius in cells";
+    return wrong("tileSize too large for the agent radius in cells");
   }
-  if (s.maxAgents < 1 || s.maxAgents > 65535) return "maxAgents must lie in 1..65535";
-  if (!finite(s.maxAcceleration) || s.maxAcceleration < 0) return "maxAcceleration must be >= 0";
-  if (!finite(s.arriveDistance) || s.arriveDistance < 0) return "arriveDistance must be >= 0";
+  if (s.maxAgents < 1 || s.maxAgents > 65535) return wrong("maxAgents must lie in 1..65535");
+  if (!finite(s.maxAcceleration) || s.maxAcceleration < 0)
+    return wrong("maxAcceleration must be >= 0");
+  if (!finite(s.arriveDistance) || s.arriveDistance < 0)
+    return wrong("arriveDistance must be >= 0");
   const Vector3 extents[2] = {s.placementExtent, s.destinationExtent};
   for (const Vector3& e : extents) {
-    if (!e.IsFinite() || e.x <= 0 || e.y <= 0 || e.z <= 0) return "extents must be > 0";
+    if (!e.IsFinite() || e.x <= 0 || e.y <= 0 || e.z <= 0) return wrong("extents must be > 0");
   }
-  if (s.planIterationsPerFrame < 1) return "planIterationsPerFrame must be >= 1";
-  if (s.maxTileRebuildsPerFrame < 1) return "maxTileRebuildsPerFrame must be >= 1";
-  return {};
+  if (s.planIterationsPerFrame < 1) return wrong("planIterationsPerFrame must be >= 1");
+  if (s.maxTileRebuildsPerFrame < 1) return wrong("maxTileRebuildsPerFrame must be >= 1");
+  return Result<void>::Ok();
+}
+
+// The tile a coordinate lies in, as a whole number: the sort below needs keys with a strict
+// order, which a float key does not have once it is NaN.
+std::int64_t TileIndex(float coordinate, float tile_width) {
+  constexpr double kFarthest = 1e15;  // (tiles) far past any map, well inside std::int64_t
+  const double tile = std::floor(static_cast<double>(coordinate) / tile_width);
+  if (!(tile > -kFarthest)) return static_cast<std::int64_t>(-kFarthest);  // NaN too
+  return static_cast<std::int64_t>(std::min(tile, kFarthest));
+}
+
+// The removable obstacles in rows of tiles: neighbours in a row share the tiles they touch, so
+// the tile cache rebuilds fewer of them.
+std::vector<std::pair<NavObstacleId, NavBox>> ByTile(
+    const std::unordered_map<NavObstacleId, NavBox>& obstacles, float tile_width) {
+  std::vector<std::pair<NavObstacleId, NavBox>> sorted(obstacles.begin(), obstacles.end());
+  auto key = [tile_width](const std::pair<NavObstacleId, NavBox>& entry) {
+    const Vector3 centre = entry.second.center;
+    return std::tuple{TileIndex(centre.z, tile_width), TileIndex(centre.x, tile_width),
+                      entry.first};
+  };
+  std::sort(sorted.begin(), sorted.end(),
+            [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  return sorted;
 }
 
 }  // namespace
@@ -84,8 +118,8 @@ NavWorld::~NavWorld() {
 }
 
 void NavWorld::SetSettings(const NavSettings& settings) {
-  if (std::string problem = Problem(settings); !problem.empty()) {
-    LogError("navigation: settings refused: " + problem);
+  if (Result<void> checked = CheckSettings(settings); !checked) {
+    LogError("navigation: settings refused: " + checked.error());
     return;
   }
   settings_ = settings;
@@ -177,6 +211,7 @@ void NavWorld::SceneBuilt() {
 }
 
 void NavWorld::LateStep(float dt) {
+  PhaseMark crowd(FramePhase::kCrowd);
   ++steps_;
   if (geometry_dirty_) Rebuild();
   if (!core_->mesh) return;
@@ -243,7 +278,7 @@ void NavWorld::Rebuild() {
     if (std::all_of(corners, corners + 8, [](Vector3 c) { return c.IsFinite(); })) {
       floor.AddBox(corners);
     } else {
-      LogError("navigation: floor \"" + piece->object().name() + "\" is not finite; left out");
+      Refuse(*piece, "the floor is not finite; left out of the navigation mesh");
     }
   }
   std::vector<NavBox> walls;
@@ -253,19 +288,10 @@ void NavWorld::Rebuild() {
     if (Finite(box)) {
       walls.push_back(box);
     } else {
-      LogError("navigation: obstacle \"" + wall->object().name() + "\" is not finite; left out");
+      Refuse(*wall, "the obstacle is not finite; left out of the navigation mesh");
     }
   }
-  // Neighbours in a row share the tiles they touch, so the tile cache rebuilds fewer of them.
-  std::vector<std::pair<NavObstacleId, NavBox>> removable(obstacles_.begin(), obstacles_.end());
-  const float tile_width = settings_.tileSize * settings_.cellSize;
-  auto tile_of = [tile_width](const NavBox& box) {
-    return std::pair{std::floor(box.center.z / tile_width), std::floor(box.center.x / tile_width)};
-  };
-  std::sort(removable.begin(), removable.end(), [&](const auto& a, const auto& b) {
-    return std::pair{tile_of(a.second), a.first} < std::pair{tile_of(b.second), b.first};
-  });
-
+  const auto removable = ByTile(obstacles_, settings_.tileSize * settings_.cellSize);
   auto built = nav_detail::TiledMesh::Build(settings_, floor, walls, removable);
   if (!built) {
     LogError("navigation: no mesh for scene \"" + scene_.name() + "\": " + built.error());

@@ -3,12 +3,12 @@
 #include <numbers>
 #include <string>
 
-#include "platform/core/error_log.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/smoothing.h"
 #include "platform/nav/detail/nav_world_core.h"
 #include "platform/nav/nav_world.h"
 #include "platform/nav/path_agent.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
@@ -145,8 +145,8 @@ bool NavWorld::Attach(Agent& record) {
   const int index = core_->crowd->addAgent(nearest, &params);
   if (index < 0) {
     if (!logged_full_crowd_) {
-      LogError("navigation: the crowd is full (" + std::to_string(settings_.maxAgents) +
-               " agents); \"" + agent.object().name() + "\" waits for a place");
+      Refuse(agent, "the navigation crowd is full (" + std::to_string(settings_.maxAgents) +
+                        " agents); the agent waits for a place");
     }
     logged_full_crowd_ = true;
     return false;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/error_log.h"
 #include "platform/nav/nav_world.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
@@ -31,7 +31,7 @@ void PathAgent::Describe(TypeBuilder<PathAgent>& type) {
 
 bool PathAgent::SetDestination(Vector3 destination) {
   if (!destination.IsFinite()) {
-    LogError("PathAgent on \"" + object().name() + "\": the destination is not a finite position");
+    Refuse(*this, "the destination is not a finite position");
     return false;
   }
   if (!world_) {
@@ -49,7 +49,7 @@ void PathAgent::ResetPath() {
 
 bool PathAgent::Warp(Vector3 position) {
   if (!position.IsFinite()) {
-    LogError("PathAgent on \"" + object().name() + "\": cannot warp to a non-finite position");
+    Refuse(*this, "cannot warp to a non-finite position");
     return false;
   }
   return world_ && world_->Warp(*this, position);
@@ -57,7 +57,7 @@ bool PathAgent::Warp(Vector3 position) {
 
 void PathAgent::SetSpeed(float speed) {
   if (!(speed >= 0) || !std::isfinite(speed)) {
-    LogError("PathAgent on \"" + object().name() + "\": speed must be a number >= 0");
+    Refuse(*this, "speed must be a number >= 0");
     return;
   }
   speed_ = speed;
@@ -66,7 +66,7 @@ void PathAgent::SetSpeed(float speed) {
 
 void PathAgent::SetAngularSpeed(float degrees_per_second) {
   if (!std::isfinite(degrees_per_second)) {
-    LogError("PathAgent on \"" + object().name() + "\": angular speed must be finite");
+    Refuse(*this, "angular speed must be finite");
     return;
   }
   angularSpeed_ = degrees_per_second;

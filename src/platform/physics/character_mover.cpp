@@ -3,15 +3,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/error_log.h"
 #include "platform/physics/detail/world_state.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
 
 int CharacterMover::Move(Vector3 displacement) {
   if (!displacement.IsFinite()) {
-    LogError("object \"" + object().name() + "\": non-finite displacement refused");
+    Refuse(*this, "non-finite displacement refused");
     return kCollidedNone;
   }
   physics_detail::WorldState* world = world_state();
@@ -21,7 +21,7 @@ int CharacterMover::Move(Vector3 displacement) {
 
 bool CharacterMover::Warp(Vector3 position) {
   if (!position.IsFinite()) {
-    LogError("object \"" + object().name() + "\": cannot warp to a non-finite position");
+    Refuse(*this, "cannot warp to a non-finite position");
     return false;
   }
   // Out of the physics while they jump and back in where they land, so the jump is not taken

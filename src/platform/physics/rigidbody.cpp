@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "platform/core/error_log.h"
 #include "platform/core/time.h"
 #include "platform/physics/detail/world_state.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
 namespace {
 
-void Refuse(const Rigidbody& body, const char* what) {
-  LogError("object \"" + body.object().name() + "\": non-finite " + what + " refused");
+void RefuseNonFinite(const Rigidbody& body, const char* what) {
+  Refuse(body, std::string("non-finite ") + what + " refused");
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
-  if (!velocity.IsFinite()) return Refuse(*this, "velocity");
+  if (!velocity.IsFinite()) return RefuseNonFinite(*this, "velocity");
   if (isKinematic) return;
   if (slot_ && slot_->body && slot_->in_world && !slot_->kinematic) {
     slot_->body->setLinearVelocity(physics_detail::ToBt(velocity));
@@ -55,7 +55,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
-  if (!velocity.IsFinite()) return Refuse(*this, "angular velocity");
+  if (!velocity.IsFinite()) return RefuseNonFinite(*this, "angular velocity");
   if (isKinematic) return;
   if (slot_ && slot_->body && slot_->in_world && !slot_->kinematic) {
     slot_->body->setAngularVelocity(physics_detail::ToBt(velocity));
@@ -68,7 +68,7 @@ void Rigidbody::SetAngularVelocity(Vector3 velocity) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-  if (!force.IsFinite()) return Refuse(*this, "force");
+  if (!force.IsFinite()) return RefuseNonFinite(*this, "force");
   if (isKinematic) return;
   const float step = static_cast<float>(Time::kFixedStep);
   switch (mode) {
@@ -92,7 +92,7 @@ void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, flo
                                   ForceMode mode) {
   if (!std::isfinite(force) || !centre.IsFinite() || !std::isfinite(radius) ||
       !std::isfinite(upwards)) {
-    return Refuse(*this, "explosion force");
+    return RefuseNonFinite(*this, "explosion force");
   }
   if (isKinematic) return;
   const Vector3 mass_centre = worldCenterOfMass();

@@ -201,6 +201,10 @@ void FramePlanner::PlanRenderers(Scene& scene, FramePlan& plan) {
       ++plan.culled;
       continue;
     }
+    if (SmallMeshBatch::Takes(*mesh)) {
+      small_.Add(*renderer, model);
+      continue;
+    }
     const InstanceData instance = MakeInstance(model);
     for (std::uint32_t s = 0; s < mesh->submeshes.size(); ++s) {
       if (mesh->submeshes[s].indices.size() < 3) continue;
@@ -209,6 +213,7 @@ void FramePlanner::PlanRenderers(Scene& scene, FramePlan& plan) {
           .instances.push_back(instance);
     }
   }
+  PlanSmallMeshes();
   for (SkinnedMeshRenderer* renderer : world.skinned_renderers()) {
     const MeshRef& mesh = renderer->mesh();
     if (!renderer->IsActiveAndEnabled() || !HasTriangles(mesh)) continue;
@@ -225,6 +230,20 @@ void FramePlanner::PlanRenderers(Scene& scene, FramePlan& plan) {
           .instances.push_back(instance);
     }
   }
+}
+
+void FramePlanner::PlanSmallMeshes() {
+  small_.Finish(
+      [this](const MeshRef& joined, const MaterialRef& material) {
+        Pending& pending = GroupFor({joined.get(), material.get(), 0, kPlain}, joined, material);
+        pending.group.streamed = true;
+        pending.instances.push_back(MakeInstance(Matrix4::Identity()));
+      },
+      [this](const MeshRenderer& renderer, const Matrix4& model, std::uint32_t s) {
+        const MaterialRef& material = renderer.MaterialFor(s);
+        GroupFor({renderer.mesh().get(), material.get(), s, kPlain}, renderer.mesh(), material)
+            .instances.push_back(MakeInstance(model));
+      });
 }
 
 float FramePlanner::AddSkin(const SkinnedMeshRenderer& renderer, FramePlan& plan,

@@ -9,6 +9,7 @@
 #include "platform/render/material.h"
 #include "platform/render/matrix4.h"
 #include "platform/render/shared_mesh.h"
+#include "platform/render/small_mesh_batch.h"
 
 namespace vork {
 
@@ -30,6 +31,9 @@ struct DrawGroup {
   MaterialRef material;  // null: plain white
   bool skinned = false;
   bool see_through = false;
+  /// The mesh is rebuilt every frame (tiny meshes joined in world space): it is sent to the
+  /// graphics card anew each time it is drawn.
+  bool streamed = false;
   std::uint32_t first_instance = 0;
   std::uint32_t instance_count = 0;
 };
@@ -103,6 +107,7 @@ class FramePlanner {
   Pending& GroupFor(const Key& key, const MeshRef& mesh, const MaterialRef& material);
   void PlanLights(Scene& scene, FramePlan& plan);
   void PlanRenderers(Scene& scene, FramePlan& plan);
+  void PlanSmallMeshes();
   void PlanOutlines(Scene& scene, FramePlan& plan);
   float AddSkin(const SkinnedMeshRenderer& renderer, FramePlan& plan, float& bone_count);
   void Flush(FramePlan& plan);
@@ -111,6 +116,7 @@ class FramePlanner {
   std::vector<Pending> pending_;
   std::size_t used_ = 0;
   std::vector<Matrix4> skin_scratch_;
+  SmallMeshBatch small_;
 };
 
 }  // namespace vork

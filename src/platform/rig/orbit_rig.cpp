@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/physics_queries.h"

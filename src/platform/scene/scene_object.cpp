@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/core/error_log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene.h"
 
 namespace vork {
 namespace {
 
-float SafeDivide(float value, float by) { return by == 0 ? 0 : value / by; }
+float SafeDivide(float value, float by) {
+  return by == 0 ? 0 : value / by;
+}
 
 Vector3 DivideScale(Vector3 value, Vector3 by) {
   return {SafeDivide(value.x, by.x), SafeDivide(value.y, by.y), SafeDivide(value.z, by.z)};
@@ -31,7 +33,7 @@ void SceneObject::SetName(std::string name) {
 
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    LogError("object \"" + name_ + "\": layer " + std::to_string(layer) + " refused (0 to 31)");
+    Refuse(*this, "layer " + std::to_string(layer) + " refused (0 to 31)");
     return;
   }
   layer_ = layer;
@@ -72,7 +74,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world) {
   if (parent == parent_ || destroyed_) return;
   for (SceneObject* up = parent; up; up = up->parent_) {
     if (up == this) {
-      LogError("object \"" + name_ + "\" cannot become a child of its own descendant");
+      Refuse(*this, "cannot become a child of its own descendant");
       return;
     }
   }
@@ -116,7 +118,7 @@ int SceneObject::SiblingIndex() const {
 
 void SceneObject::SetLocalPosition(Vector3 position) {
   if (!position.IsFinite()) {
-    LogError("object \"" + name_ + "\": non-finite position refused");
+    Refuse(*this, "non-finite position refused");
     return;
   }
   local_position_ = position;
@@ -124,7 +126,7 @@ void SceneObject::SetLocalPosition(Vector3 position) {
 
 void SceneObject::SetLocalRotation(Quaternion rotation) {
   if (!rotation.IsFinite()) {
-    LogError("object \"" + name_ + "\": non-finite rotation refused");
+    Refuse(*this, "non-finite rotation refused");
     return;
   }
   local_rotation_ = rotation.Normalized();
@@ -132,7 +134,7 @@ void SceneObject::SetLocalRotation(Quaternion rotation) {
 
 void SceneObject::SetLocalScale(Vector3 scale) {
   if (!scale.IsFinite()) {
-    LogError("object \"" + name_ + "\": non-finite scale refused");
+    Refuse(*this, "non-finite scale refused");
     return;
   }
   local_scale_ = scale;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/error_log.h"
 #include "platform/core/time.h"
 #include "platform/scene/component.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork {
@@ -33,8 +33,7 @@ void Scheduler::StartRoutine(Component& owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return;
   if (owner.IsDestroyed() || !owner.object().ActiveInHierarchy()) {
-    LogError("routine of " + owner.Type().name() + " on \"" + owner.object().name() +
-             "\" not started: the object is inactive or destroyed");
+    Refuse(owner, "routine not started: the object is inactive or destroyed");
     handle.destroy();
     return;
   }
@@ -75,9 +74,9 @@ void Scheduler::Resume(std::uint32_t index) {
     try {
       std::rethrow_exception(slot.handle.promise().failure);
     } catch (const std::exception& error) {
-      LogError("routine of " + slot.owner->Type().name() + " failed: " + error.what());
+      Refuse(*slot.owner, std::string("routine failed: ") + error.what());
     } catch (...) {
-      LogError("routine of " + slot.owner->Type().name() + " failed");
+      Refuse(*slot.owner, "routine failed");
     }
     slot.cancelled = true;
   }
@@ -95,7 +94,7 @@ void Scheduler::Queue(std::uint32_t index) {
   double seconds = wait.seconds;
   if (std::isnan(seconds)) {
     // A NaN due time sorts nowhere: at the top of the queue it would hold up every other wait.
-    LogError("routine of " + slot.owner->Type().name() + ": a wait of NaN seconds is taken as 0");
+    Refuse(*slot.owner, "a routine's wait of NaN seconds is taken as 0");
     seconds = 0;
   }
   switch (wait.kind) {
@@ -144,15 +143,14 @@ void Scheduler::RunDueCalls() {
     due.push_back(calls_.top());
     calls_.pop();
   }
-  std::sort(due.begin(), due.end(),
-            [](const Call& a, const Call& b) { return a.order < b.order; });
+  std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) { return a.order < b.order; });
   for (const Call& call : due) {
     Component* target = call.target.get();
     if (!target || target->call_generation_ != call.generation) continue;
     const OperationInfo* operation = target->Type().FindOperation(call.operation);
     if (!operation || !operation->parameters.empty()) {
-      LogError("delayed call: " + target->Type().name() + " has no operation \"" + call.operation +
-               "\" without arguments");
+      Refuse(*target,
+             "delayed call refused: no operation \"" + call.operation + "\" without arguments");
       continue;
     }
     operation->invoke(*target, {});
@@ -175,8 +173,7 @@ void Scheduler::RunDueRoutines() {
     due.push_back(real_waits_.top());
     real_waits_.pop();
   }
-  std::sort(due.begin(), due.end(),
-            [](const Wake& a, const Wake& b) { return a.order < b.order; });
+  std::sort(due.begin(), due.end(), [](const Wake& a, const Wake& b) { return a.order < b.order; });
   for (const Wake& wake : due) {
     const Slot& slot = slots_[wake.slot];
     if (!slot.handle || slot.generation != wake.generation || slot.cancelled) continue;

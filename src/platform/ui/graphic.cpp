@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/error_log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
@@ -35,7 +35,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignore_time_scal
                              bool use_rgb) {
   if (!use_rgb && !use_alpha) return;
   if (!std::isfinite(duration)) {
-    LogError("graphic \"" + object().name() + "\": non-finite fade duration refused");
+    Refuse(*this, "non-finite fade duration refused");
     return;
   }
   Fade fade{fade_color_, target, duration, 0, ignore_time_scale, use_rgb, use_alpha};

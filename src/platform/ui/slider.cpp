@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/error_log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_rect.h"
 
@@ -31,7 +31,7 @@ float Slider::Clamped(float raw) const {
 
 bool Slider::Set(float new_value, bool notify) {
   if (!std::isfinite(new_value)) {
-    LogError("slider \"" + object().name() + "\": non-finite value refused");
+    Refuse(*this, "non-finite value refused");
     return false;
   }
   const float clamped = Clamped(new_value);

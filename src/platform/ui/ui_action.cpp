@@ -1,6 +1,6 @@
 #include "platform/ui/ui_action.h"
 
-#include "platform/core/error_log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork::ui_detail {
@@ -11,18 +11,13 @@ bool Fits(const ValueKind& parameter, const ValueKind& given) {
   return parameter.type == ValueType::kFloat && given.type == ValueType::kInt;
 }
 
-std::string Describe(const Component& target, std::string_view operation) {
-  return target.Type().name() + "." + std::string(operation) + " on \"" + target.object().name() +
-         "\"";
-}
-
 }  // namespace
 
 bool CheckBinding(const Component& target, std::string_view operation,
                   const std::optional<ValueKind>& passed, const std::optional<Value>& constant) {
   const OperationInfo* info = target.Type().FindOperation(operation);
   if (!info) {
-    LogError("control binding refused: no operation " + Describe(target, operation));
+    Refuse(target, "control binding refused: no operation \"" + std::string(operation) + "\"");
     return false;
   }
   if (info->parameters.empty()) return true;
@@ -30,8 +25,8 @@ bool CheckBinding(const Component& target, std::string_view operation,
     if (constant && info->Accepts(std::span(&*constant, 1))) return true;
     if (passed && Fits(info->parameters[0], *passed)) return true;
   }
-  LogError("control binding refused: " + Describe(target, operation) +
-           " takes arguments the control cannot give");
+  Refuse(target, "control binding refused: " + std::string(operation) +
+                     " takes arguments the control cannot give");
   return false;
 }
 

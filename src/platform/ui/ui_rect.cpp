@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/error_log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 
@@ -24,7 +24,7 @@ UiRect& RectOf(SceneObject& object) {
 
 bool UiRect::Finite(UiVector value, const char* what) const {
   if (std::isfinite(value.x) && std::isfinite(value.y)) return true;
-  LogError("rectangle \"" + object().name() + "\": non-finite " + what + " refused");
+  Refuse(*this, std::string("non-finite ") + what + " refused");
   return false;
 }
 

@@ -45,7 +45,8 @@ const char* KeyName(SDL_Keycode key) {
 std::string ScreenDrivers() {
   std::string drivers;
   auto add = [&drivers](const char* name) {
-    drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
   };
   if (SDL_getenv("DISPLAY")) add("x11");
   if (SDL_getenv("WAYLAND_DISPLAY")) add("wayland");
@@ -138,6 +139,8 @@ class SdlWindow : public Window {
     }
     SDL_GetWindowSize(window_, &width, &height);
     input.SetScreenSize(width, height);
+    // A touch screen plugged in (or first reported) during the game brings its controls along.
+    if (mouse_as_touch_ || SDL_GetNumTouchDevices() > 0) input.SetTouchScreen(true);
     return open;
   }
 
@@ -205,6 +208,9 @@ Result<std::unique_ptr<Window>> OpenWindow(const WindowSettings& settings) {
     if (drivers.empty()) return Opened::Fail("no display to open a window on (DISPLAY is not set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  // Fingers come as fingers: no mouse made up from them (the feeders also skip any that
+  // come), so that a thumb on a stick is never a second pointer as well.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Opened::Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
   }

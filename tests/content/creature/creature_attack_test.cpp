@@ -14,7 +14,7 @@
 #include "content/sounds/sound_bank.h"
 #include "creature/bite_zone.h"
 #include "creature/third_person_movement.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"

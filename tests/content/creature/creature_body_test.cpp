@@ -14,7 +14,7 @@
 #include "content/creature/creature_animation.h"
 #include "content/layers.h"
 #include "platform/animation/animator.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_mover.h"

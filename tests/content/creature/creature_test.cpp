@@ -14,7 +14,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/render/camera.h"

@@ -17,7 +17,7 @@
 #include "content/facility/piece_dressing.h"
 #include "content/layers.h"
 #include "creature/third_person_movement.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_mover.h"

@@ -6,7 +6,7 @@
 
 #include "content/scenes.h"
 #include "game_flow/main_script.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/rig/pointer_capture.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"

@@ -9,7 +9,7 @@
 
 #include "content/effects/blood_pictures.h"
 #include "content/layers.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"

@@ -23,7 +23,7 @@
 #include "map/gen_map.h"
 #include "map/piece_shape.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/physics/box_collider.h"

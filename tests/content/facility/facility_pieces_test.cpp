@@ -13,7 +13,7 @@
 #include "content/layers.h"
 #include "map/gen_map.h"
 #include "map/piece_shape.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 

@@ -8,7 +8,7 @@
 #include "content/facility/facility_plan.h"
 #include "map/gen_map.h"
 #include "map/piece_shape.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/picture/picture.h"
 #include "platform/scene/scene.h"

@@ -12,7 +12,7 @@
 #include "game_flow/main_script.h"
 #include "platform/ads/house_adverts_fixture.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"

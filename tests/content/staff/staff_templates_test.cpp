@@ -15,7 +15,7 @@
 #include "personnel/vork_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/path_agent.h"
@@ -152,7 +152,8 @@ TEST_F(StaffSceneTest, EachKindComesToLifeReadyToWalkWithItsRagdollLaidStill) {
     ExpectOnlyHitBoxColliding(member, *staff);
 
     ASSERT_TRUE(staff->anim);
-    EXPECT_EQ(staff->anim->controller(), StaffAnimatorController());
+    EXPECT_EQ(staff->anim->controller(),
+              kind.gunner ? GuardAnimatorController() : StaffAnimatorController());
     ASSERT_NE(member.GetComponent<OutlineHighlight>(), nullptr);
     EXPECT_TRUE(member.GetComponent<OutlineHighlight>()->enabled());
     EXPECT_EQ(static_cast<bool>(staff->ShootPoint), kind.gunner);

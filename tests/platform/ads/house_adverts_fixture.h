@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/ads/house_advertising.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 

@@ -205,9 +205,13 @@ TEST_F(AudioSourceTest, MisuseIsLoggedAndChangesNothing) {
   source.SetVolume(std::nanf(""));
   source.SetPitch(std::nanf(""));
   audio().SetMasterVolume(std::nanf(""));
-  const std::vector<std::string> lines = ErrorLogLines();
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_NE(lines[0].find("\"Guard\""), std::string::npos) << lines[0];
+  EXPECT_EQ(ErrorLogLines(), (std::vector<std::string>{
+                                 "AudioSource on \"Guard\": PlayOneShot was given no clip",
+                                 "AudioSource on \"Guard\": Play without a clip",
+                                 "AudioSource on \"Guard\": volume must be a number from 0 to 1",
+                                 "AudioSource on \"Guard\": pitch must be a number",
+                                 "audio: the master volume must be a number from 0 to 1",
+                             }));
   EXPECT_EQ(source.volume(), 1);
   EXPECT_EQ(source.pitch(), 1);
   EXPECT_EQ(audio().masterVolume(), 1);

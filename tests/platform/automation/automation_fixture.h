@@ -14,7 +14,7 @@
 
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"

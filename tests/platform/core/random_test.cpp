@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vork {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/nav/nav_floor.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_world.h"

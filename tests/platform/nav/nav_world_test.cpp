@@ -178,6 +178,43 @@ TEST(NavWorldTest, BadSettingsAndBoxesAreRefusedWithALogLine) {
   EXPECT_TRUE(world.IsOnMesh({0, 0, 0}));
 }
 
+// A piece whose box is not finite is left out of the mesh, and the rest is built.
+TEST(NavWorldTest, PiecesThatAreNotFiniteAreNamedAndLeftOut) {
+  ClearErrorLog();
+  NavScene nav([](Scene& scene) {
+    AddFloor(scene, {0, 0, 0}, 20, 20);
+    scene.CreateObject("Void").AddComponent<NavFloor>(Vector3{INFINITY, 1, 1});
+    AddWall(scene, {5, 0, 0}, NAN, 1, false, "Ghost");
+  });
+  EXPECT_EQ(ErrorLogLines(), (std::vector<std::string>{
+                                 "NavFloor on \"Void\": the floor is not finite; left out of the "
+                                 "navigation mesh",
+                                 "NavObstacle on \"Ghost\": the obstacle is not finite; left out "
+                                 "of the navigation mesh",
+                             }));
+  EXPECT_TRUE(nav.world().built());
+  EXPECT_TRUE(nav.world().IsOnMesh({5, 0, 0}));
+}
+
+// An agent with no place left in the crowd waits, said once for the first that has to.
+TEST(NavWorldTest, AnAgentTheCrowdHasNoPlaceForIsNamedOnce) {
+  ClearErrorLog();
+  NavScene nav([](Scene& scene) {
+    NavSettings one;
+    one.maxAgents = 1;
+    scene.Service<NavWorld>().SetSettings(one);
+    AddFloor(scene, {0, 0, 0}, 20, 20);
+    AddAgent(scene, {0, 0, 0}, "First");
+    AddAgent(scene, {2, 0, 2}, "Second");
+    AddAgent(scene, {-2, 0, 2}, "Third");
+  });
+  nav.Step(3);
+  EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{"PathAgent on \"Second\": the navigation "
+                                                      "crowd is full (1 agents); the agent waits "
+                                                      "for a place"});
+  EXPECT_EQ(nav.world().stats().agentsOnMesh, 1);
+}
+
 TEST(NavWorldTest, FloorTooSmallForAnAgentIsReportedNotBuilt) {
   ClearErrorLog();
   NavScene nav([](Scene& scene) { AddFloor(scene, {0, 0, 0}, 0.5f, 0.5f); });

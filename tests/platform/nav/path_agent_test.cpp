@@ -334,7 +334,13 @@ TEST(PathAgentTest, BadValuesAreRefusedWithALogLine) {
   agent.SetSpeed(-1);
   agent.SetSpeed(INFINITY);
   EXPECT_FALSE(agent.Warp({0, INFINITY, 0}));
-  EXPECT_EQ(ErrorLogLines().size(), 4u);
+  const std::string agent_on = "PathAgent on \"" + agent.object().name() + "\": ";
+  EXPECT_EQ(ErrorLogLines(), (std::vector<std::string>{
+                                 agent_on + "the destination is not a finite position",
+                                 agent_on + "speed must be a number >= 0",
+                                 agent_on + "speed must be a number >= 0",
+                                 agent_on + "cannot warp to a non-finite position",
+                             }));
   EXPECT_EQ(agent.speed(), 3.5f);
   EXPECT_TRUE(agent.isOnNavMesh());
   EXPECT_FALSE(agent.hasPath());

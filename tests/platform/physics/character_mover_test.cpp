@@ -151,8 +151,8 @@ TEST_F(PhysicsMoverTest, IsAColliderForQueriesAndRefusesNonFiniteMoves) {
   EXPECT_FALSE(physics().CheckSphere({0, 1, 0}, 0.1f));
   ClearErrorLog();
   mover_->Move({std::nanf(""), 0, 0});
-  ASSERT_EQ(ErrorLogLines().size(), 1u);
-  EXPECT_NE(ErrorLogLines()[0].find("Creature"), std::string::npos);
+  EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{
+                                 "CharacterMover on \"Creature\": non-finite displacement refused"});
   EXPECT_EQ(creature_->position(), (Vector3{5, 0.05f, 0}));
 }
 

@@ -2,6 +2,7 @@
 // colliders moved by setting their transform (swept, so fast bullets do not tunnel).
 
 #include "physics_fixture.h"
+#include "platform/scene/template.h"
 
 namespace vork::physics_test {
 namespace {
@@ -81,6 +82,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsBulletTest,
 
 class PhysicsContactTest : public PhysicsTest {};
 
+// Away from the origin, with something solid right behind a thin wall: a kinematic bullet meets
+// nothing between the origin and where it came into the world, and when a step sets it down
+// beyond the wall, inside what lies behind, it meets the wall alone.
+TEST_F(PhysicsContactTest, AKinematicBulletMeetsOnlyTheFirstSolidThingOnItsWay) {
+  Box("Behind", {0, 5, 24}, {4, 4, 2});      // made first: first in the contacts' order
+  Box("Between", {0, 5, 10}, {4, 4, 0.3f});  // on the line from the origin to the bullet
+  Box("Wall", {0, 5, 22.8f}, {4, 4, 0.3f});  // 0.05 before "Behind"
+  // Spawned, as a guard fires it: built at the origin, then placed.
+  const TemplateRef shot = Template::Make("Bullet", [](SceneObject& root) {
+    root.AddComponent<SphereCollider>().radius = 0.05f;
+    root.AddComponent<Rigidbody>().isKinematic = true;
+    root.AddComponent<Flyer>();
+  });
+  SceneObject& bullet = scene().Spawn(*shot, {0, 5, 12}, Quaternion::Identity());
+  Flyer& flyer = *bullet.GetComponent<Flyer>();
+  Frames(8, 0.05);  // 2.5 units a frame: from z = 22 straight into "Behind"
+  EXPECT_EQ(flyer.met, std::vector<std::string>{"Wall"});
+  ASSERT_FALSE(flyer.points.empty());
+  EXPECT_NEAR(flyer.points[0].point.z, 22.65f, 0.02f);
+}
+
 TEST_F(PhysicsContactTest, FallingBodyEntersOnceWithNormalsOnBothSides) {
   SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
   ContactLog& floor_log = floor.AddComponent<ContactLog>();
@@ -111,6 +133,26 @@ TEST_F(PhysicsContactTest, ListenerAddedLaterAndTriggersAreHeard) {
   EXPECT_TRUE(zone_log.entries[0].trigger);
   EXPECT_EQ(zone_log.entries[0].other, "Ball");
   EXPECT_LT(ball.position().y, -1);  // a trigger stops nothing
+}
+
+// While nobody listens, the contacts of a body in a trigger are not looked for at all; a
+// listener that comes later, on either side, hears the body that already lies in it.
+TEST_F(PhysicsContactTest, ABodyAlreadyInATriggerIsHeardByAListenerThatComesLater) {
+  for (const bool on_the_trigger : {true, false}) {
+    SCOPED_TRACE(on_the_trigger ? "listener on the trigger" : "listener on the body");
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    Rigidbody& ball = FloatingBall("Ball", {0, 0.2f, 0});
+    Frames(10);
+    ContactLog& log = (on_the_trigger ? zone : ball.object()).AddComponent<ContactLog>();
+    Frames(3);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_TRUE(log.entries[0].trigger);
+    EXPECT_EQ(log.entries[0].other, on_the_trigger ? "Ball" : "Zone");
+    EXPECT_NEAR(ball.object().position().y, 0.2f, 1e-4f) << "a trigger pushes nothing";
+    scene().DestroyNow(zone);
+    scene().DestroyNow(ball.object());
+  }
 }
 
 TEST_F(PhysicsContactTest, ListenersMayDestroyWhatTheyTouch) {

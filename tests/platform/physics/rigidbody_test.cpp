@@ -1,6 +1,7 @@
 // Rigid bodies: gravity and the pose written back, forces and explosions, kinematic bodies, the
-// layer collision matrix and refused non-finite values.
+// layer collision matrix and refused values.
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics_fixture.h"
@@ -167,31 +168,24 @@ TEST_F(PhysicsBodyTest, CompoundBodyBalancesOnItsColliders) {
 TEST_F(PhysicsBodyTest, NonFiniteValuesAreRefusedWithOneLineNamingTheObject) {
   Rigidbody& body = FloatingBall("Crate", {0, 0, 0});
   const float nan = std::nanf(""), inf = INFINITY;
-  const std::vector<std::function<void()>> acts = {
-      [&] {
-        body.SetVelocity({nan, 0, 0});
-      },
-      [&] {
-        body.SetAngularVelocity({0, inf, 0});
-      },
-      [&] {
-        body.AddForce({0, 0, inf});
-      },
-      [&] {
-        body.AddForce({nan, 0, 0}, ForceMode::kImpulse);
-      },
-      [&] {
-        body.AddExplosionForce(nan, {0, 0, 0}, 5);
-      },
-      [&] {
-        body.AddExplosionForce(10, {inf, 0, 0}, 5);
-      },
+  struct Act {
+    std::function<void()> act;
+    const char* refused;  // what the line says was refused
   };
-  for (const auto& act : acts) {
+  const Act acts[] = {
+      {[&] { body.SetVelocity({nan, 0, 0}); }, "velocity"},
+      {[&] { body.SetAngularVelocity({0, inf, 0}); }, "angular velocity"},
+      {[&] { body.AddForce({0, 0, inf}); }, "force"},
+      {[&] { body.AddForce({nan, 0, 0}, ForceMode::kImpulse); }, "force"},
+      {[&] { body.AddExplosionForce(nan, {0, 0, 0}, 5); }, "explosion force"},
+      {[&] { body.AddExplosionForce(10, {inf, 0, 0}, 5); }, "explosion force"},
+  };
+  for (const Act& act : acts) {
+    SCOPED_TRACE(act.refused);
     ClearErrorLog();
-    act();
-    ASSERT_EQ(ErrorLogLines().size(), 1u);
-    EXPECT_NE(ErrorLogLines()[0].find("\"Crate\""), std::string::npos) << ErrorLogLines()[0];
+    act.act();
+    EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{"Rigidbody on \"Crate\": non-finite " +
+                                                        std::string(act.refused) + " refused"});
   }
   ClearErrorLog();
   body.object().SetPosition({nan, 0, 0});  // refused by the scene itself
@@ -201,6 +195,32 @@ TEST_F(PhysicsBodyTest, NonFiniteValuesAreRefusedWithOneLineNamingTheObject) {
   EXPECT_EQ(body.velocity(), Vector3::Zero());
   EXPECT_EQ(body.object().position(), Vector3::Zero());
 }
+
+// What the physics cannot take is left out (or made do with) and said once, naming the
+// component and its object.
+TEST_F(PhysicsBodyTest, PartsThePhysicsCannotTakeAreNamedOnce) {
+  Rigidbody& weightless = FloatingBall("Crate", {0, 0, 0});
+  weightless.mass = 0;
+  Box("Wall", {5, 0, 0}, {-1, 1, 1});
+  Mesh floor;
+  floor.positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}};
+  floor.submeshes.push_back({{0, 1, 2}});
+  SceneObject& ramp = Object("Ramp", {0, 0, 5});
+  ramp.AddComponent<MeshCollider>().SetMesh(floor);
+  ramp.AddComponent<Rigidbody>().useGravity = false;
+  Frames(3);
+  std::vector<std::string> lines = ErrorLogLines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "BoxCollider on \"Wall\": unusable shape (non-finite, negative or empty); "
+                       "the collider is left out of the physics",
+                       "MeshCollider on \"Ramp\": a mesh collider cannot move with a simulated "
+                       "rigid body; left out",
+                       "Rigidbody on \"Crate\": mass 0.000000 refused (it must be above 0); 1 is "
+                       "used",
+                   }));
+}
+
 
 }  // namespace
 }  // namespace vork::physics_test

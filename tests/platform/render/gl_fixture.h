@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/error_log.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"

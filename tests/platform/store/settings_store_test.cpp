@@ -32,6 +32,7 @@ namespace vork {
 namespace {
 
 using store_test::CapturingStderr;
+using store_test::ScopedEnv;
 using store_test::FileHolds;
 using store_test::GarbageBytes;
 using store_test::Lines;
@@ -701,26 +702,6 @@ TEST(SqliteStoreTest, ReadOnlyFileInWritableFolderKeepsItsValues) {
 
 // ---------------------------------------------------------------------------------------------
 // DefaultStorePath
-
-class ScopedEnv {
- public:
-  explicit ScopedEnv(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) old_ = value;
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(DefaultStorePathTest, IsInTheUsersDataFolder) {
   const ScopedEnv xdg("XDG_DATA_HOME");

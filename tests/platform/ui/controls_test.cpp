@@ -71,7 +71,8 @@ TEST_F(ControlsTest, SliderRefusesANonNumberAndKeepsItsValue) {
   slider.SetValue(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(slider.value, 4);
   EXPECT_TRUE(changes_.empty());
-  EXPECT_EQ(ErrorLogLines().size(), 1u);
+  EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{"Slider on \"" + slider.object().name() +
+                                                      "\": non-finite value refused"});
 }
 
 TEST_F(ControlsTest, SliderBindingsGetTheValueOrNothing) {
@@ -80,7 +81,9 @@ TEST_F(ControlsTest, SliderBindingsGetTheValueOrNothing) {
   EXPECT_TRUE(slider.onValueChanged.Bind(counter, "Take"));
   EXPECT_TRUE(slider.onValueChanged.Bind(counter, "Bump"));
   EXPECT_FALSE(slider.onValueChanged.Bind(counter, "Missing"));
-  EXPECT_EQ(ErrorLogLines().size(), 1u);
+  EXPECT_EQ(ErrorLogLines(), std::vector<std::string>{counter.Type().name() +
+                                                      " on \"GameData\": control binding refused: "
+                                                      "no operation \"Missing\""});
   slider.SetValue(4);
   slider.SetValue(4);
   EXPECT_EQ(counter.taken, std::vector<float>{4});

@@ -188,7 +188,10 @@ TEST_F(UiRectTest, NonFiniteValuesAreRefused) {
   rect.SetSizeDelta({INFINITY, 1});
   EXPECT_EQ(rect.anchoredPosition(), (UiVector{10, 10}));
   EXPECT_EQ(rect.sizeDelta(), (UiVector{50, 50}));
-  EXPECT_EQ(ErrorLogLines().size(), 2u);
+  EXPECT_EQ(ErrorLogLines(), (std::vector<std::string>{
+                                 "UiRect on \"Box\": non-finite position refused",
+                                 "UiRect on \"Box\": non-finite size refused",
+                             }));
 }
 
 TEST_F(UiRectTest, ScreenPointsMapToTheCanvasPlane) {

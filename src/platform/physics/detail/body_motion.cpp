@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/core/error_log.h"
 #include "platform/physics/detail/body_sync.h"
 #include "platform/physics/detail/component_links.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork::physics_detail {
@@ -20,8 +20,7 @@ bool PutBackIfLost(BodySlot& b) {
       IsFinite(body.getAngularVelocity())) {
     return false;
   }
-  LogError("object \"" + b.rigidbody->object().name() +
-           "\": the simulation gave a non-finite pose; the body is put back at rest");
+  Refuse(*b.rigidbody, "the simulation gave a non-finite pose; the body is put back at rest");
   const btTransform back = PoseOf(b.seen) * b.offset;
   body.setWorldTransform(back);
   body.setInterpolationWorldTransform(back);

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/error_log.h"
 #include "platform/physics/detail/body_sync.h"
 #include "platform/physics/detail/bullet_world.h"
 #include "platform/physics/detail/component_links.h"
 #include "platform/physics/detail/joint_set.h"
 #include "platform/physics/detail/layer_matrix.h"
 #include "platform/physics/detail/sweeps.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork::physics_detail {
@@ -28,8 +28,7 @@ void SelectChildren(BodySlot& b) {
     if (!c->live) continue;
     if (c->geom.kind == ShapeKind::kMesh && !b.kinematic) {
       if (!c->mesh_refused_logged) {
-        LogError("object \"" + c->collider->object().name() +
-                 "\": a mesh collider cannot move with a simulated rigid body; left out");
+        Refuse(*c->collider, "a mesh collider cannot move with a simulated rigid body; left out");
         c->mesh_refused_logged = true;
       }
       continue;
@@ -110,8 +109,7 @@ btScalar BodySync::ReadSettings(BodySlot& b) {
   const btScalar mass = rb.mass;
   if (mass > 0 && std::isfinite(mass)) return mass;
   if (!b.refused_logged) {
-    LogError("object \"" + rb.object().name() + "\": rigid body mass " + std::to_string(rb.mass) +
-             " refused (it must be above 0); 1 is used");
+    Refuse(rb, "mass " + std::to_string(rb.mass) + " refused (it must be above 0); 1 is used");
     b.refused_logged = true;
   }
   return 1;
@@ -158,6 +156,11 @@ void BodySync::ApplySettings(BodySlot& b, btCollisionShape& shape, btScalar mass
   if (!b.body) {
     btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, &shape, inertia);
     b.body = std::make_unique<btRigidBody>(info);
+    // A new body starts where its object is: it came into the world there and swept nothing
+    // on the way from the origin.
+    if (const btTransform start = PoseOf(b.seen) * b.offset; IsFinite(start)) {
+      b.body->setWorldTransform(start);
+    }
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyOwner);
   } else {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/error_log.h"
 #include "platform/physics/detail/body_sync.h"
 #include "platform/physics/detail/collider_sync.h"
 #include "platform/physics/detail/component_links.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/detail/queries.h"
 #include "platform/physics/detail/scene_sync.h"
 #include "platform/physics/detail/shape_caster.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork::physics_detail {
@@ -264,7 +264,7 @@ void TellListeners(CharacterMover& mover, const std::vector<Touch>& touches) {
 int CharacterMoves::Move(CharacterMover& mover, ColliderSlot& self, Vector3 displacement) {
   SceneObject& object = mover.object();
   if (!displacement.IsFinite()) {
-    LogError("object \"" + object.name() + "\": non-finite displacement refused");
+    Refuse(mover, "non-finite displacement refused");
     return kCollidedNone;
   }
   bodies_.BeginPass();

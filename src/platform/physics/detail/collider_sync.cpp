@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/error_log.h"
 #include "platform/physics/detail/body_sync.h"
 #include "platform/physics/detail/bullet_world.h"
 #include "platform/physics/detail/collider_registry.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/detail/layer_lists.h"
 #include "platform/physics/detail/layer_matrix.h"
 #include "platform/physics/detail/sweeps.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/scene_object.h"
 
 namespace vork::physics_detail {
@@ -28,27 +28,12 @@ bool IsSelfOrAncestor(const SceneObject& maybe_ancestor, const SceneObject& obje
   return false;
 }
 
-std::string KindName(ColliderKind kind) {
-  switch (kind) {
-    case ColliderKind::kBox:
-      return "box";
-    case ColliderKind::kSphere:
-      return "sphere";
-    case ColliderKind::kCapsule:
-      return "capsule";
-    case ColliderKind::kMesh:
-      return "mesh";
-  }
-  return "collider";
-}
-
 void LogRefusedShape(ColliderSlot& c) {
   if (c.refused_logged) return;
   c.refused_logged = true;
   if (c.params.kind == ColliderKind::kMesh && !c.params.mesh) return;  // no mesh given yet
-  LogError("object \"" + c.collider->object().name() + "\": " + KindName(c.params.kind) +
-           " collider with an unusable shape (non-finite, negative or empty) left out of the "
-           "physics");
+  Refuse(*c.collider,
+         "unusable shape (non-finite, negative or empty); the collider is left out of the physics");
 }
 
 }  // namespace

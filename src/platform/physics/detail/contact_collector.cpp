@@ -29,18 +29,12 @@ ColliderSlot* ColliderOf(const btCollisionObject* object, int child) {
   return nullptr;
 }
 
-bool AnyListened(const btCollisionObject* object) {
-  if (object->getUserIndex() == kStaticOwner) {
-    return static_cast<const ColliderSlot*>(object->getUserPointer())->listened;
-  }
-  return static_cast<const BodySlot*>(object->getUserPointer())->any_listened;
-}
-
 // Contacts of a static or kinematic object with other static or kinematic ones (those with
 // simulated bodies come from Bullet's own contact manifolds).
 struct StillContactCallback : public btCollisionWorld::ContactResultCallback {
-  StillContactCallback(ContactCollector& collector, const btCollisionObject* self_object)
-      : contacts(collector), self(self_object) {}
+  StillContactCallback(ContactCollector& collector, const btCollisionObject* self_object,
+                       bool continuing)
+      : contacts(collector), self(self_object), continuing_only(continuing) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ContactResultCallback::needsCollision(proxy)) return false;
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -56,6 +50,7 @@ struct StillContactCallback : public btCollisionWorld::ContactResultCallback {
         ColliderOf(self_first ? w1->getCollisionObject() : w0->getCollisionObject(),
                    self_first ? index1 : index0);
     if (!own || !other) return 0;
+    if (continuing_only && !contacts.TouchedBefore(own, other)) return 0;
     const btVector3 normal = self_first ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
     const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
     contacts.Add(own, other, where, normal, point.getDistance(), own->trigger || other->trigger);
@@ -63,7 +58,13 @@ struct StillContactCallback : public btCollisionWorld::ContactResultCallback {
   }
   ContactCollector& contacts;
   const btCollisionObject* self;
+  bool continuing_only;  // only pairs that already touched count
 };
+
+// The Bullet object that a collider's contact tests run on.
+const btCollisionObject* TestedObject(const ColliderSlot& c) {
+  return c.body ? c.body->body.get() : c.object.get();
+}
 
 }  // namespace
 
@@ -87,20 +88,34 @@ void ContactCollector::Add(ColliderSlot* a, ColliderSlot* b, const btVector3& po
   }
 }
 
+bool ContactCollector::TouchedBefore(const ColliderSlot* a, const ColliderSlot* b) const {
+  if (a->id > b->id) std::swap(a, b);
+  return previous_pairs_.count((std::uint64_t{a->id} << 32) | b->id) > 0;
+}
+
+// The step's full sync has just read every collider and nothing has moved since, so the sweeps
+// need no reading of their own. A sweep of a collider nobody listens to can only tell what it
+// passes of those that someone does: without any on the layers it meets, it is spared.
 void ContactCollector::CollectSwept() {
+  std::vector<SweepEntry> moved = sweeps_.Take();
+  if (moved.empty()) return;
+  std::uint32_t listened_layers = 0;
+  for (const ColliderSlot* listened : registry_.ListenedColliders()) {
+    if (listened->live) listened_layers |= LayerBit(listened->layer);
+  }
   std::vector<ShapeHit> hits;
-  for (SweepEntry& entry : sweeps_.Take()) {
+  for (SweepEntry& entry : moved) {
     ColliderSlot* c = entry.slot;
     if (!c) continue;
     c->sweep = -1;
     if (!c->live || c->geom.kind == ShapeKind::kMesh) continue;
+    const std::uint32_t mask = layers_.FilterMask(LayerBit(c->layer));
+    if (!ColliderListened(*c) && !(mask & listened_layers)) continue;
     const ColliderFilter accept = [c](ColliderSlot& other) {
       return &other != c && !(c->body && other.body == c->body);
     };
     hits.clear();
     const btVector3 motion = entry.to.getOrigin() - entry.from.getOrigin();
-    const std::uint32_t mask = layers_.FilterMask(LayerBit(c->layer));
-    sync_.PrepareQuery(mask);
     caster_.Cast(c->geom, entry.from.getRotation(), entry.from.getOrigin(), motion, mask, accept,
                  false, hits);
     sync_.FinishQuery();
@@ -110,7 +125,10 @@ void ContactCollector::CollectSwept() {
       if (ColliderListened(*c) || ColliderListened(*other)) {
         Add(c, other, hit.point, hit.normal, 0, trigger);
       }
-      if (!trigger) break;  // the first solid thing stops it
+      if (!trigger) {  // the first solid thing stops it
+        stopped_.insert(TestedObject(*c));
+        break;
+      }
     }
   }
 }
@@ -124,7 +142,7 @@ void ContactCollector::CollectManifolds() {
     if (points == 0) continue;
     const btCollisionObject* a = manifold->getBody0();
     const btCollisionObject* b = manifold->getBody1();
-    if (!AnyListened(a) && !AnyListened(b)) continue;
+    if (!ObjectListened(*a) && !ObjectListened(*b)) continue;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& point = manifold->getContactPoint(k);
       if (point.getDistance() > kTouch) continue;
@@ -152,7 +170,7 @@ void ContactCollector::CollectStill() {
       if (!c.in_bullet) continue;
       self = c.object.get();
     }
-    StillContactCallback still(*this, self);
+    StillContactCallback still(*this, self, stopped_.count(self) > 0);
     still.m_collisionFilterGroup = self->getBroadphaseHandle()->m_collisionFilterGroup;
     still.m_collisionFilterMask = self->getBroadphaseHandle()->m_collisionFilterMask;
     bullet_.dynamics().contactTest(const_cast<btCollisionObject*>(self), still);

@@ -36,7 +36,10 @@ class ContactCollector {
   ContactCollector& operator=(const ContactCollector&) = delete;
 
   /// A step begins: no contacts yet.
-  void BeginStep() { pairs_.clear(); }
+  void BeginStep() {
+    pairs_.clear();
+    stopped_.clear();
+  }
   /// Before Bullet steps: what the colliders moved by their transforms passed through.
   void CollectSwept();
   /// After Bullet stepped: the simulated bodies' contacts.
@@ -50,6 +53,8 @@ class ContactCollector {
   /// One touching point of two colliders; the normal points towards `a`.
   void Add(ColliderSlot* a, ColliderSlot* b, const btVector3& point,
            const btVector3& normal_towards_a, btScalar separation, bool trigger);
+  /// Whether the two were touching in the step before.
+  bool TouchedBefore(const ColliderSlot* a, const ColliderSlot* b) const;
 
  private:
   // The touching points of one pair of colliders in a step; normals point towards `a`.
@@ -68,6 +73,9 @@ class ContactCollector {
   ShapeCaster& caster_;
   std::unordered_map<std::uint64_t, PairContacts> pairs_;  // keyed by the two collider ids
   std::unordered_set<std::uint64_t> previous_pairs_;
+  // Swept in this step into something solid: where they were set down beyond it they touch
+  // nothing new.
+  std::unordered_set<const btCollisionObject*> stopped_;
   std::uint32_t still_pass_ = 0;  // one contact test per kinematic body and pass
 };
 

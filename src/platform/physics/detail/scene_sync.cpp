@@ -1,6 +1,6 @@
 #include "platform/physics/detail/scene_sync.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/detail/body_sync.h"
 #include "platform/physics/detail/collider_registry.h"
 #include "platform/physics/detail/collider_sync.h"

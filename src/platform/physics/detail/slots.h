@@ -139,4 +139,16 @@ inline bool ColliderListened(const ColliderSlot& c) {
   return c.listened || (c.body && c.body->listened);
 }
 
+/// Whether anyone may listen to the contacts of a Bullet object: a static collider's own, or
+/// those of any collider of a body. An object of no known kind counts as listened.
+inline bool ObjectListened(const btCollisionObject& object) {
+  if (object.getUserIndex() == kStaticOwner) {
+    return static_cast<const ColliderSlot*>(object.getUserPointer())->listened;
+  }
+  if (object.getUserIndex() == kBodyOwner) {
+    return static_cast<const BodySlot*>(object.getUserPointer())->any_listened;
+  }
+  return true;
+}
+
 }  // namespace vork::physics_detail

@@ -31,6 +31,11 @@ void Sweeps::Forget(ColliderSlot& c) {
 std::vector<SweepEntry> Sweeps::Take() {
   std::vector<SweepEntry> taken = std::move(list_);
   list_.clear();
+  // Moves noted while these are handled (a query's sync places bodies) start the new list:
+  // an index into the list handed out would point past the end of the new one.
+  for (const SweepEntry& entry : taken) {
+    if (entry.slot) entry.slot->sweep = -1;
+  }
   return taken;
 }
 

@@ -240,7 +240,7 @@ void GlRenderer::DrawGroups() {
   const MeshProgram* current = programs_.plain.get();
   bool blending = false;
   for (const DrawGroup& group : plan_.groups) {
-    const GpuMesh* mesh = cache_.Mesh(group.mesh);
+    const GpuMesh* mesh = group.streamed ? cache_.Stream(group.mesh) : cache_.Mesh(group.mesh);
     if (!mesh || group.submesh >= mesh->submeshes.size()) continue;
     const GpuMesh::Range range = mesh->submeshes[group.submesh];
     if (range.count == 0) continue;

@@ -129,9 +129,21 @@ const GpuMesh* GpuCache::Mesh(const MeshRef& mesh) {
   return &entry.gpu;
 }
 
-void GpuCache::Upload(const vork::Mesh& mesh, MeshEntry& entry) {
+const GpuMesh* GpuCache::Stream(const MeshRef& mesh) {
+  if (!mesh) return nullptr;
+  MeshEntry& entry = meshes_[mesh.get()];
+  Free(entry);
+  entry.source = mesh;
+  entry.drawable = IndicesFit(*mesh);
+  if (!entry.drawable) return nullptr;
+  Upload(*mesh, entry, false);
+  return &entry.gpu;
+}
+
+// `outlined`: the mesh may be drawn with a rim, which needs the welded outline normals.
+void GpuCache::Upload(const vork::Mesh& mesh, MeshEntry& entry, bool outlined) {
   const std::vector<Vector3> normals = NormalsOf(mesh);
-  const std::vector<Vector3> outline = OutlineNormalsOf(mesh, normals);
+  const std::vector<Vector3> outline = outlined ? OutlineNormalsOf(mesh, normals) : normals;
   const bool has_uv = mesh.uv.size() == mesh.positions.size();
   const bool has_skin = mesh.skin.size() == mesh.positions.size();
   std::vector<Vertex> vertices(mesh.positions.size());

@@ -35,6 +35,8 @@ class GpuCache {
 
   /// Null for a mesh that cannot be drawn.
   const GpuMesh* Mesh(const MeshRef& mesh);
+  /// The same for a mesh that changes every frame: it is sent again at each call.
+  const GpuMesh* Stream(const MeshRef& mesh);
   /// The texture of `image`; the plain white one for null or a broken image.
   unsigned Texture(const ImageRef& image);
   unsigned white_texture() const { return white_; }
@@ -54,7 +56,7 @@ class GpuCache {
   };
 
   void Free(MeshEntry& entry);
-  void Upload(const vork::Mesh& mesh, MeshEntry& entry);
+  void Upload(const vork::Mesh& mesh, MeshEntry& entry, bool outlined = true);
   void UploadImage(const Image& image, unsigned texture);
 
   std::unordered_map<const vork::Mesh*, MeshEntry> meshes_;

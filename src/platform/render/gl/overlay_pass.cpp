@@ -9,6 +9,30 @@
 #include "platform/render/gl/shader_sources.h"
 
 namespace vork::gl {
+namespace {
+
+struct Scissor {
+  bool empty;  // the clip holds no whole pixel: nothing in it is drawn
+  int x, y, width, height;
+};
+
+// The clip in whole pixels, its edges rounded outwards and held to the framebuffer. The clip
+// is finite but may lie anywhere (a control moved far off the screen): it is held to the
+// screen before it becomes whole numbers, which could not hold it.
+Scissor ScissorFor(ScreenRect clip, int width, int height) {
+  const float left = std::floor(clip.x), bottom = std::floor(clip.y);
+  const float right = std::ceil(clip.x + clip.width), top = std::ceil(clip.y + clip.height);
+  auto held = [](float edge, int most) {
+    return static_cast<int>(std::clamp(static_cast<double>(edge), 0.0, static_cast<double>(most)));
+  };
+  Scissor scissor{!(right > left) || !(top > bottom), held(left, width), held(bottom, height), 0,
+                  0};
+  scissor.width = held(right, width) - scissor.x;
+  scissor.height = held(top, height) - scissor.y;
+  return scissor;
+}
+
+}  // namespace
 
 Result<std::unique_ptr<OverlayPass>> OverlayPass::Create() {
   using Made = Result<std::unique_ptr<OverlayPass>>;
@@ -64,13 +88,10 @@ unsigned OverlayPass::Draw(const Overlay2D& overlay, GpuCache& cache, int width,
   for (const Overlay2D::Batch& batch : overlay.batches()) {
     if (batch.vertex_count == 0) continue;
     if (batch.clipped) {
-      const int x = static_cast<int>(std::floor(batch.clip.x));
-      const int y = static_cast<int>(std::floor(batch.clip.y));
-      const int w = static_cast<int>(std::ceil(batch.clip.x + batch.clip.width)) - x;
-      const int h = static_cast<int>(std::ceil(batch.clip.y + batch.clip.height)) - y;
-      if (w <= 0 || h <= 0) continue;
+      const Scissor scissor = ScissorFor(batch.clip, width, height);
+      if (scissor.empty) continue;
       glEnable(GL_SCISSOR_TEST);
-      glScissor(x, y, w, h);
+      glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
