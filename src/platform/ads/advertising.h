@@ -101,7 +101,8 @@ class AdvertisingService {
   virtual void AtFrameBoundary(Engine& engine) { (void)engine; }
 };
 
-/// The service the game uses: the stand-in until another is installed.
+/// The service the game uses: the stand-in until another is installed (the game installs its
+/// house adverts, house_advertising.h, at start).
 AdvertisingService& Advertising();
 /// Installs `service` (null puts the stand-in back) and returns the one it replaces. Install on
 /// the main thread, before the game or a test uses the service.

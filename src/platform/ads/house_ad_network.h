@@ -19,7 +19,8 @@ namespace vork {
 struct HouseAdSettings {
   /// Share of the requests that get an advert [Limit: 0..1]; the others fail to load.
   double fill = 1;
-  /// (s of real time) How long initialising and each load take [Limit: >= 0].
+  /// (s of real time) How long initialising and each load take [Limit: >= 0]. An answer
+  /// comes after a frame boundary at the earliest, so 0 answers at the next one.
   double delay = 2;
   /// Picks which requests fill when `fill` lies between 0 and 1.
   std::uint64_t seed = 1;
@@ -41,7 +42,9 @@ struct AdToShow {
 /// The game's own advertising network ("house adverts"): the adverts promote the game itself.
 /// It answers requests on its worker thread after the set delay, fills the set share of them,
 /// and raises the adverts' loaded and reward events there, as a phone's advertising library
-/// does. Putting an advert on screen is the main thread's part (HouseAdvertising): it takes
+/// does. A request made before Initialize waits for it (the game may ask for its leaving
+/// advert before its consent question is settled); one made while it starts is answered a
+/// delay after it is ready. Putting an advert on screen is the main thread's part (HouseAdvertising): it takes
 /// the adverts asked to show from here and reports what the player did with them.
 ///
 /// Every request is kept, as the network saw it, for the automation: its unit, its extras and
@@ -56,8 +59,8 @@ class HouseAdNetwork : public std::enable_shared_from_this<HouseAdNetwork> {
   static std::shared_ptr<HouseAdNetwork> Open(const HouseAdSettings& settings);
   ~HouseAdNetwork();
 
-  /// Becomes ready after the delay and then calls `on_done` on the worker thread. Requests
-  /// made before it is ready are answered a delay after it is.
+  /// Becomes ready after the delay and then calls `on_done` on the worker thread; asked again,
+  /// calls the new `on_done` once it is ready.
   void Initialize(std::function<void()> on_done);
   bool initialized() const;
   InterstitialAdPtr CreateInterstitial(std::string unit_id);

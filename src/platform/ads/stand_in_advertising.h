@@ -4,8 +4,9 @@
 
 namespace vork {
 
-/// Stands in for a real advertising service on the desktop, where there is none: it starts at
-/// once, and its adverts take every request but never load, so they never show or reward.
+/// Stands in for an advertising service where none is installed (tests of the game on their
+/// own): it starts at once, and its adverts take every request but never load, so they never
+/// show or reward.
 class StandInAdvertising : public AdvertisingService {
  public:
   void Initialize(std::function<void()> on_done) override;
