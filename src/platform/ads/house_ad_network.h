@@ -44,8 +44,9 @@ struct AdToShow {
 /// and raises the adverts' loaded and reward events there, as a phone's advertising library
 /// does. A request made before Initialize waits for it (the game may ask for its leaving
 /// advert before its consent question is settled); one made while it starts is answered a
-/// delay after it is ready. Putting an advert on screen is the main thread's part (HouseAdvertising): it takes
-/// the adverts asked to show from here and reports what the player did with them.
+/// delay after it is ready. Putting an advert on screen is the main thread's part
+/// (HouseAdvertising): it takes the adverts asked to show from here and reports what the player did
+/// with them.
 ///
 /// Every request is kept, as the network saw it, for the automation: its unit, its extras and
 /// what became of it, e.g. "vork/revival/1004/rewarded {npa=1} asked loaded shown rewarded
