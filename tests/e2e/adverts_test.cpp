@@ -321,10 +321,11 @@ TEST_P(MorePointsOffer, ComesBackAtItsLevels) {
 // these levels: the offer's advert is not loaded again in time after the third level. Their
 // rows return to this table with that fix: Declining, morePointsNoButton, 6, {1, 2, 4, 6}, "0";
 // Watching, morePointsYesButton, 6, {1, 5}, "500".
-INSTANTIATE_TEST_SUITE_P(
-    Answers, MorePointsOffer,
-    ::testing::Values(OfferCase{"Ignoring", "", 3, {1, 2, 3}, "0"}),
-    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Answers, MorePointsOffer,
+                         ::testing::Values(OfferCase{"Ignoring", "", 3, {1, 2, 3}, "0"}),
+                         [](const ::testing::TestParamInfo<OfferCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 TEST_F(Adverts, TheClaimPanelStaysAcrossTheNextLevelsStartUntilItIsUsed) {
   AdvertScript script;
