@@ -19,14 +19,15 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/random.h"
+#include "platform/picture/png_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/png_file.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_world.h"
 #include "platform/render/renderer.h"
@@ -55,10 +56,12 @@ void SaveShots(const char* row, RenderStage& stage, bool reference_scene) {
   const char* folder = std::getenv("RENDER_BENCH_SHOTS");
   if (!folder) return;
   const std::string stem = std::string(folder) + "/" + row;
-  for (const std::string& problem :
-       {SavePng(stage.GamePicture(), stem + "_game.png"),
-        SavePng(stage.ReferencePicture(reference_scene), stem + "_reference.png")}) {
-    if (!problem.empty()) std::fprintf(stderr, "render_bench: %s\n", problem.c_str());
+  const std::pair<Image, std::string> shots[] = {
+      {stage.GamePicture(), stem + "_game.png"},
+      {stage.ReferencePicture(reference_scene), stem + "_reference.png"}};
+  for (const auto& [shot, path] : shots) {
+    const Result<void> saved = SavePng(shot.width, shot.height, shot.rgba, path);
+    if (!saved) std::fprintf(stderr, "render_bench: %s\n", saved.error().c_str());
   }
 }
 
